@@ -1,0 +1,130 @@
+// Whole numbers: TryStrToInt / StrToInt / IntToStr (Part 1.101 "Whole number").
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "platform/Errors.h"
+#include "platform/SysUtils.h"
+
+namespace {
+
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+
+struct Accepted {
+  const char* text;
+  int32_t value;
+};
+
+class WholeNumberAccepted : public ::testing::TestWithParam<Accepted> {};
+
+TEST_P(WholeNumberAccepted, TryStrToIntAndStrToInt) {
+  const Accepted& c = GetParam();
+  int32_t value = 12345;
+  EXPECT_TRUE(TryStrToInt(c.text, value)) << '"' << c.text << '"';
+  EXPECT_EQ(value, c.value) << '"' << c.text << '"';
+  EXPECT_EQ(StrToInt(c.text), c.value) << '"' << c.text << '"';
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WholeNumberAccepted,
+    ::testing::Values(
+        Accepted{"0", 0}, Accepted{"00", 0}, Accepted{"-0", 0},
+        Accepted{"+0", 0}, Accepted{"-5", -5}, Accepted{" 7", 7},
+        Accepted{"   7", 7}, Accepted{"+7", 7}, Accepted{"3", 3},
+        Accepted{"1", 1}, Accepted{"007", 7}, Accepted{"$1F", 31},
+        Accepted{"$1f", 31}, Accepted{"x1f", 31}, Accepted{"X1F", 31},
+        Accepted{"0x1F", 31}, Accepted{"0X1F", 31}, Accepted{"0x1f", 31},
+        Accepted{"$000000ff", 255}, Accepted{"$000000FF", 255},
+        Accepted{"0xFF", 255}, Accepted{"255", 255},
+        Accepted{"$FFFFFFFF", -1}, Accepted{"-$FFFFFFFF", 1},
+        Accepted{"-$10", -16}, Accepted{"+$10", 16}, Accepted{"-x10", -16},
+        Accepted{"-0x10", -16}, Accepted{" -0X10", -16},
+        Accepted{"$80000000", kMin}, Accepted{"-$80000000", kMin},
+        Accepted{"$7FFFFFFF", kMax}, Accepted{"-$7FFFFFFF", -kMax},
+        Accepted{"$0000000000FFFFFFFF", -1},  // leading zeros not significant
+        Accepted{"$0", 0}, Accepted{"0x0", 0}, Accepted{"-$0", 0},
+        Accepted{"2147483647", kMax}, Accepted{"-2147483648", kMin},
+        Accepted{"+2147483647", kMax}, Accepted{"-2147483647", -kMax},
+        Accepted{"0000000000002147483647", kMax},
+        Accepted{"-0000000000002147483648", kMin},
+        Accepted{"1234", 1234}, Accepted{"-1", -1}));
+
+class WholeNumberRejected : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(WholeNumberRejected, TryStrToIntFailsAndStrToIntRaises) {
+  const std::string text = GetParam();
+  int32_t value = 12345;
+  EXPECT_FALSE(TryStrToInt(text, value)) << '"' << text << '"';
+  EXPECT_EQ(value, 12345) << "value untouched on failure";
+  try {
+    StrToInt(text);
+    ADD_FAILURE() << "no error for \"" << text << '"';
+  } catch (const EConvertError& e) {
+    EXPECT_EQ(e.Message(), "'" + text + "' is not a valid integer value");
+    EXPECT_STREQ(e.what(), e.Message().c_str());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, WholeNumberRejected,
+    ::testing::Values("abc", "-", "+", "7 ", "", " ", "   ", "2147483648",
+                      "-2147483649", "4294967296", "99999999999999999999",
+                      "\t7", "7\t", "\n7", "$", "x", "X", "0x", "0X", "-$",
+                      "-0x", "+x", "$1FFFFFFFF", "$100000000", "-$100000000",
+                      "$G", "$1G", "0x1G", "1a", "12ab", "--5", "+-5", "-+5",
+                      "- 5", "+ 5", "$ 1F", "$-1", "$+1", "0x-1", "00x1",
+                      "0$1", "1e3", "1.0", "1,000", "1_000", "0b101", "٣",
+                      "\xEF\xBC\x97" /* fullwidth 7 */, "7\xC2\xA0",
+                      "\xC2\xA0" "7" /* no-break space */, "clRed"));
+
+TEST(WholeNumber, EmbeddedNulIsNotAllowed) {
+  int32_t value = 0;
+  EXPECT_FALSE(TryStrToInt(std::string("7\0", 2), value));
+  EXPECT_FALSE(TryStrToInt(std::string("\0" "7", 2), value));
+}
+
+TEST(WholeNumber, HugeInputsDoNotCrash) {
+  int32_t value = 0;
+  EXPECT_FALSE(TryStrToInt(std::string(100000, '9'), value));
+  EXPECT_TRUE(TryStrToInt(std::string(100000, '0'), value));
+  EXPECT_EQ(value, 0);
+  EXPECT_TRUE(TryStrToInt(std::string(100000, ' ') + "42", value));
+  EXPECT_EQ(value, 42);
+  EXPECT_TRUE(TryStrToInt("$" + std::string(100000, '0') + "1", value));
+  EXPECT_EQ(value, 1);
+  EXPECT_FALSE(TryStrToInt("$" + std::string(100000, 'F'), value));
+}
+
+TEST(WholeNumber, EveryDecimalBoundaryAroundTheLimits) {
+  for (int64_t v = int64_t{kMax} - 20; v <= int64_t{kMax} + 20; ++v) {
+    int32_t value = 0;
+    EXPECT_EQ(TryStrToInt(std::to_string(v), value), v <= kMax) << v;
+    if (v <= kMax) EXPECT_EQ(value, v);
+  }
+  for (int64_t v = int64_t{kMin} - 20; v <= int64_t{kMin} + 20; ++v) {
+    int32_t value = 0;
+    EXPECT_EQ(TryStrToInt(std::to_string(v), value), v >= kMin) << v;
+    if (v >= kMin) EXPECT_EQ(value, v);
+  }
+}
+
+TEST(WholeNumber, IntToStrRoundTrips) {
+  EXPECT_EQ(IntToStr(int32_t{0}), "0");
+  EXPECT_EQ(IntToStr(int32_t{-5}), "-5");
+  EXPECT_EQ(IntToStr(int32_t{1234}), "1234");
+  EXPECT_EQ(IntToStr(kMax), "2147483647");
+  EXPECT_EQ(IntToStr(kMin), "-2147483648");
+  EXPECT_EQ(IntToStr(int64_t{0}), "0");
+  EXPECT_EQ(IntToStr(std::numeric_limits<int64_t>::min()),
+            "-9223372036854775808");
+  EXPECT_EQ(IntToStr(std::numeric_limits<int64_t>::max()),
+            "9223372036854775807");
+  for (int32_t v : {kMin, kMin + 1, -1000000, -1, 0, 1, 99, 100, kMax - 1, kMax}) {
+    EXPECT_EQ(StrToInt(IntToStr(v)), v);
+  }
+}
+
+}  // namespace
