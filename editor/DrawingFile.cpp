@@ -152,9 +152,12 @@ ShapeLineResult ReadShapeLine(std::string_view line, ShapeLists& lists) {
   return ShapeLineResult::Read;
 }
 
+void SkipHeader(TextReader& reader) {
+  for (int i = 0; i < 6; ++i) reader.ReadLine();
+}
+
 void ReadShapeLines(TextReader& reader, ShapeLists& lists,
                     const std::function<void()>& onFailedLine) {
-  for (int i = 0; i < 6; ++i) reader.ReadLine();
   while (!reader.Eof()) {
     const std::string line = reader.ReadLine();
     if (ReadShapeLine(line, lists) == ShapeLineResult::Failed) onFailedLine();

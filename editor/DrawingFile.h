@@ -28,9 +28,11 @@ enum class ShapeLineResult { Ignored, Read, Failed };
 // failure and zero after it; an empty line fails without a record.
 ShapeLineResult ReadShapeLine(std::string_view line, ShapeLists& lists);
 
-// Skips the six header lines, then reads every further line as a shape line.
-// onFailedLine runs once per failing line, in file order, before the next
-// line is read.
+// Reads and drops the six header lines (missing ones read as empty).
+void SkipHeader(TextReader& reader);
+
+// Reads every further line as a shape line. onFailedLine runs once per
+// failing line, in file order, before the next line is read.
 void ReadShapeLines(TextReader& reader, ShapeLists& lists,
                     const std::function<void()>& onFailedLine);
 

@@ -8,6 +8,11 @@ int main(int argc, char** argv) {
   if (std::getenv("QT_QPA_PLATFORM") == nullptr) {
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
+  // Qt complains on stderr without a private runtime folder.
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) {
+    char dir[] = "/tmp/skicco-runtime-XXXXXX";
+    if (mkdtemp(dir) != nullptr) setenv("XDG_RUNTIME_DIR", dir, 1);
+  }
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -19,6 +19,7 @@ struct ReadResult {
 ReadResult ReadAll(std::string_view bytes) {
   ReadResult result;
   TextReader reader(bytes);
+  SkipHeader(reader);
   ReadShapeLines(reader, result.lists, [&] { ++result.failed; });
   return result;
 }

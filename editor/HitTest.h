@@ -1,0 +1,23 @@
+// Whether a point lies on a shape's outline, within a tolerance taken from
+// the shape's pen width. Arithmetic is checked: coordinates near the 32-bit
+// limits raise EIntOverflow or ERangeError.
+#pragma once
+
+#include <cstdint>
+
+#include "editor/Shapes.h"
+
+// The tolerance: the width when it is greater than 3, else 3.
+inline int32_t HitTolerance(int32_t width) { return width > 3 ? width : 3; }
+
+// True when (X, Y) lies in the band of half-width `width` around the segment
+// from P to Q, measured in the segment's own frame with rounded distances
+// (square ends reaching `width` - 0.5 beyond either end point).
+bool Eger_Vonalon_Rajta_Van(int32_t X, int32_t Y, int32_t PX, int32_t PY,
+                            int32_t QX, int32_t QY, int32_t width);
+
+bool LineHit(const TVonalTeglalap& s, int32_t X, int32_t Y);
+bool RectangleHit(const TVonalTeglalap& s, int32_t X, int32_t Y);
+bool CircleHit(const TKor& s, int32_t X, int32_t Y);
+// Uses the rhombus's vertical half-diagonal derived from f_per_2.
+bool RhombusHit(const TRombusz& s, int32_t X, int32_t Y);
