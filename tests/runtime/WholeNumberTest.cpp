@@ -1,8 +1,12 @@
-// Whole numbers: TryStrToInt / StrToInt / IntToStr (Part 1.101 "Whole number").
+// Whole numbers: TryStrToInt / StrToInt / IntToStr.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <random>
+#include <regex>
 #include <string>
 
 #include "platform/Errors.h"
@@ -102,13 +106,63 @@ TEST(WholeNumber, EveryDecimalBoundaryAroundTheLimits) {
   for (int64_t v = int64_t{kMax} - 20; v <= int64_t{kMax} + 20; ++v) {
     int32_t value = 0;
     EXPECT_EQ(TryStrToInt(std::to_string(v), value), v <= kMax) << v;
-    if (v <= kMax) EXPECT_EQ(value, v);
+    if (v <= kMax) {
+      EXPECT_EQ(value, v);
+    }
   }
   for (int64_t v = int64_t{kMin} - 20; v <= int64_t{kMin} + 20; ++v) {
     int32_t value = 0;
     EXPECT_EQ(TryStrToInt(std::to_string(v), value), v >= kMin) << v;
-    if (v >= kMin) EXPECT_EQ(value, v);
+    if (v >= kMin) {
+      EXPECT_EQ(value, v);
+    }
   }
+}
+
+// An independent reading of the whole-number syntax, for random texts.
+std::optional<int32_t> Reference(const std::string& text) {
+  static const std::regex syntax(
+      "^ *([+-]?)(?:([0-9]+)|(?:\\$|x|X|0x|0X)([0-9a-fA-F]+))$");
+  std::smatch m;
+  if (!std::regex_match(text, m, syntax)) return std::nullopt;
+  const bool negative = m[1] == "-";
+  if (m[2].matched) {
+    std::string digits = m[2].str();
+    digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+    if (digits.size() > 10) return std::nullopt;
+    const long long magnitude = digits.empty() ? 0 : std::stoll(digits);
+    const long long v = negative ? -magnitude : magnitude;
+    if (v < kMin || v > kMax) return std::nullopt;
+    return static_cast<int32_t>(v);
+  }
+  std::string digits = m[3].str();
+  digits.erase(0, std::min(digits.find_first_not_of('0'), digits.size()));
+  if (digits.size() > 8) return std::nullopt;
+  uint32_t pattern =
+      digits.empty() ? 0u : static_cast<uint32_t>(std::stoul(digits, nullptr, 16));
+  if (negative) pattern = 0u - pattern;
+  return static_cast<int32_t>(pattern);
+}
+
+TEST(WholeNumber, RandomTextsAgreeWithTheSyntax) {
+  const std::string alphabet = " +-$xX0x19afAFg\t.";
+  std::mt19937 random(20240601u);
+  std::uniform_int_distribution<std::size_t> length(0, 14);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  int accepted = 0;
+  for (int round = 0; round < 200000; ++round) {
+    std::string text;
+    const std::size_t n = length(random);
+    for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
+    const std::optional<int32_t> expected = Reference(text);
+    int32_t value = 0;
+    ASSERT_EQ(TryStrToInt(text, value), expected.has_value()) << '"' << text << '"';
+    if (expected) {
+      ++accepted;
+      ASSERT_EQ(value, *expected) << '"' << text << '"';
+    }
+  }
+  EXPECT_GT(accepted, 1000);
 }
 
 TEST(WholeNumber, IntToStrRoundTrips) {

@@ -1,0 +1,250 @@
+// ExtractStrings (shape line tokens and the file name split), StringReplace,
+// AnsiContainsStr.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/SysUtils.h"
+
+namespace {
+
+using Pieces = std::vector<std::string>;
+
+Pieces Split(std::string_view separators, std::string_view whiteSpace,
+             std::string_view content) {
+  Pieces pieces;
+  const int added = ExtractStrings(separators, whiteSpace, content, pieces);
+  EXPECT_EQ(added, static_cast<int>(pieces.size()));
+  return pieces;
+}
+
+Pieces Tokens(std::string_view line) { return Split(" ", "", line); }
+
+TEST(ExtractStrings, ShapeLineWithSingleBlanks) {
+  EXPECT_EQ(Tokens("V 10 20 110 220 clBlack 3"),
+            (Pieces{"V", "10", "20", "110", "220", "clBlack", "3"}));
+}
+
+TEST(ExtractStrings, QuotedStretchKeepsBlanksAndQuotes) {
+  EXPECT_EQ(Tokens("V 1 '2 3' 4 5 clRed 3"),
+            (Pieces{"V", "1", "'2 3'", "4", "5", "clRed", "3"}));
+  EXPECT_EQ(Tokens("V 1 \"2 3\" 4"), (Pieces{"V", "1", "\"2 3\"", "4"}));
+  // The other quote character inside a stretch is plain text.
+  EXPECT_EQ(Tokens("a 'b \" c' d"), (Pieces{"a", "'b \" c'", "d"}));
+  EXPECT_EQ(Tokens("a \"b ' c\" d"), (Pieces{"a", "\"b ' c\"", "d"}));
+  // A quote inside a token opens a stretch there; the token goes on after it.
+  EXPECT_EQ(Tokens("ab'c d'ef g"), (Pieces{"ab'c d'ef", "g"}));
+  EXPECT_EQ(Tokens("''"), (Pieces{"''"}));
+  EXPECT_EQ(Tokens("a '' b"), (Pieces{"a", "''", "b"}));
+  EXPECT_EQ(Tokens("'a''b c'"), (Pieces{"'a''b c'"}));
+}
+
+TEST(ExtractStrings, UnclosedQuoteRunsToTheEnd) {
+  EXPECT_EQ(Tokens("V 1 '2 3 4 5 clRed 3"), (Pieces{"V", "1", "'2 3 4 5 clRed 3"}));
+  EXPECT_EQ(Tokens("'"), (Pieces{"'"}));
+  EXPECT_EQ(Tokens("\""), (Pieces{"\""}));
+  // Inside a stretch even CR and LF do not cut.
+  EXPECT_EQ(Tokens("a 'b\r\nc"), (Pieces{"a", "'b\r\nc"}));
+  EXPECT_EQ(Tokens("a 'b\nc' d"), (Pieces{"a", "'b\nc'", "d"}));
+}
+
+TEST(ExtractStrings, RunsOfBlanksSeparateOnce) {
+  EXPECT_EQ(Tokens("K  300   200 57 clRed 5"),
+            Tokens("K 300 200 57 clRed 5"));
+  EXPECT_EQ(Tokens("   a    b   "), (Pieces{"a", "b"}));
+  EXPECT_EQ(Tokens("     "), Pieces{});
+  EXPECT_EQ(Tokens(""), Pieces{});
+}
+
+TEST(ExtractStrings, TabIsNoSeparatorWhenOnlyTheBlankIsGiven) {
+  EXPECT_EQ(Tokens("V\t1\t2"), (Pieces{"V\t1\t2"}));
+  EXPECT_EQ(Tokens("V 1\t2 3"), (Pieces{"V", "1\t2", "3"}));
+  EXPECT_EQ(Tokens("\x01 \x7F"), (Pieces{"\x01", "\x7F"}));
+}
+
+TEST(ExtractStrings, CrAndLfAlwaysCut) {
+  EXPECT_EQ(Tokens("a\rb\nc\r\nd"), (Pieces{"a", "b", "c", "d"}));
+  EXPECT_EQ(Split(".", "", "x\r\ny.z"), (Pieces{"x", "y", "z"}));
+  EXPECT_EQ(Split("", "", "x\ny"), (Pieces{"x", "y"}));
+}
+
+TEST(ExtractStrings, CrAndLfAtTheStartOfAPieceAreSkipped) {
+  EXPECT_EQ(Tokens("\r\n\r\nabc"), (Pieces{"abc"}));
+  EXPECT_EQ(Tokens("\r\n"), Pieces{});
+  EXPECT_EQ(Tokens("a \r\nb"), (Pieces{"a", "b"}));
+  EXPECT_EQ(Split(".", "", "\n\r.\nx"), (Pieces{"x"}));
+}
+
+TEST(ExtractStrings, WhiteSpaceIsSkippedOnlyAtThePieceStart) {
+  EXPECT_EQ(Split(",", " ", "  a b ,  c"), (Pieces{"a b ", "c"}));
+  EXPECT_EQ(Split(",", " \t", "\t a,\t,b"), (Pieces{"a", "b"}));
+}
+
+TEST(ExtractStrings, AppendsAndCountsOnlyTheAddedPieces) {
+  Pieces pieces{"old"};
+  EXPECT_EQ(ExtractStrings(" ", "", "a b", pieces), 2);
+  EXPECT_EQ(pieces, (Pieces{"old", "a", "b"}));
+  EXPECT_EQ(ExtractStrings(" ", "", "   ", pieces), 0);
+  EXPECT_EQ(pieces.size(), 3u);
+}
+
+TEST(ExtractStrings, NulEndsTheContent) {
+  EXPECT_EQ(Tokens(std::string_view("a b\0c d", 7)), (Pieces{"a", "b"}));
+  EXPECT_EQ(Tokens(std::string_view("\0a", 2)), Pieces{});
+}
+
+TEST(ExtractStrings, Utf8StaysWhole) {
+  EXPECT_EQ(Tokens("Kör Téglalap"), (Pieces{"Kör", "Téglalap"}));
+  // Non-ASCII bytes in the separator set take no part.
+  EXPECT_EQ(Split("\xC3\xB6", "", "Kör"), (Pieces{"Kör"}));
+}
+
+// The ".txt" rule of the save dialog: split at dots, add ".txt"
+// unless the last piece is exactly "txt"; no piece gives the empty name.
+std::string SaveName(const std::string& typed) {
+  Pieces pieces;
+  if (ExtractStrings(".", "", typed, pieces) == 0) return "";
+  return pieces.back() == "txt" ? typed : typed + ".txt";
+}
+
+TEST(NameSplitRule, TxtExamplesOfTheSaveDialog) {
+  struct Case {
+    const char* typed;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"rajz", "rajz.txt"},
+      {"rajz.txt", "rajz.txt"},
+      {"rajz.TXT", "rajz.TXT.txt"},
+      {"rajz.", "rajz..txt"},
+      {"rajz..txt", "rajz..txt"},
+      {"rajz.b", "rajz.b.txt"},
+      {"txt", "txt"},
+      {".txt", ".txt"},
+      {"mappa.x\\rajz", "mappa.x\\rajz.txt"},
+      {"C:\\temp\\rajz", "C:\\temp\\rajz.txt"},
+      {"a'b.txt", "a'b.txt.txt"},
+      {"a'b'.txt", "a'b'.txt"},
+      {"", ""},
+      {".", ""},
+      {"...", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(SaveName(c.typed), c.name) << c.typed;
+}
+
+TEST(NameSplitRule, Pieces) {
+  EXPECT_EQ(Split(".", "", "rajz."), (Pieces{"rajz"}));
+  EXPECT_EQ(Split(".", "", "txt"), (Pieces{"txt"}));
+  EXPECT_EQ(Split(".", "", ".txt"), (Pieces{"txt"}));
+  EXPECT_EQ(Split(".", "", "..."), Pieces{});
+  EXPECT_EQ(Split(".", "", "."), Pieces{});
+  EXPECT_EQ(Split(".", "", ""), Pieces{});
+  EXPECT_EQ(Split(".", "", "rajz..txt"), (Pieces{"rajz", "txt"}));
+  EXPECT_EQ(Split(".", "", "mappa.x\\rajz"), (Pieces{"mappa", "x\\rajz"}));
+  EXPECT_EQ(Split(".", "", "a'b.txt"), (Pieces{"a'b.txt"}));
+  EXPECT_EQ(Split(".", "", "a'b'.txt"), (Pieces{"a'b'", "txt"}));
+  EXPECT_EQ(Split("\\", "", "C:\\temp\\rajz"), (Pieces{"C:", "temp", "rajz"}));
+  EXPECT_EQ(Split("\\", "", "C:\\rajzok\\haz.txt").back(), "haz.txt");
+  EXPECT_EQ(Split("\\", "", "C:\\x'y\\haz.txt").back(), "x'y\\haz.txt");
+  EXPECT_EQ(Split("\\", "", "\\\\"), Pieces{});
+  EXPECT_EQ(Split("\\", "", ""), Pieces{});
+}
+
+// A character-by-character reading of the documented rule.
+Pieces Reference(std::string_view separators, std::string_view whiteSpace,
+                 std::string_view content) {
+  Pieces pieces;
+  std::string current;
+  bool atStart = true;
+  char quote = 0;
+  for (char c : content) {
+    if (c == '\0') break;
+    if (atStart && (c == '\r' || c == '\n' ||
+                    whiteSpace.find(c) != std::string_view::npos)) {
+      continue;
+    }
+    atStart = false;
+    if (quote != 0) {
+      current += c;
+      if (c == quote) quote = 0;
+    } else if (c == '\'' || c == '"') {
+      current += c;
+      quote = c;
+    } else if (c == '\r' || c == '\n' ||
+               separators.find(c) != std::string_view::npos) {
+      if (!current.empty()) pieces.push_back(current);
+      current.clear();
+      atStart = true;
+    } else {
+      current += c;
+    }
+  }
+  if (!current.empty()) pieces.push_back(current);
+  return pieces;
+}
+
+TEST(ExtractStrings, RandomTextsAgreeWithTheRule) {
+  const std::string alphabet("ab .\\'\"\r\n\t,\0", 12);
+  const std::string setChoices[] = {" ", ".", "\\", " ,", ""};
+  const std::string whiteChoices[] = {"", " ", "\t", "a"};
+  std::mt19937 random(7u);
+  std::uniform_int_distribution<std::size_t> length(0, 16);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (int round = 0; round < 100000; ++round) {
+    std::string text;
+    const std::size_t n = length(random);
+    for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
+    const std::string& seps = setChoices[static_cast<std::size_t>(round) % 5];
+    const std::string& white =
+        whiteChoices[static_cast<std::size_t>(round / 5) % 4];
+    ASSERT_EQ(Split(seps, white, text), Reference(seps, white, text))
+        << "separators \"" << seps << "\" white \"" << white << "\" text \""
+        << text << '"';
+  }
+}
+
+TEST(ExtractStrings, MillionLinesAreFast) {
+  const std::string line = "V 10 20 110 220 clBlack 3";
+  Pieces pieces;
+  pieces.reserve(8);
+  const auto start = std::chrono::steady_clock::now();
+  long total = 0;
+  for (int i = 0; i < 1000000; ++i) {
+    pieces.clear();
+    total += ExtractStrings(" ", "", line, pieces);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(total, 7000000);
+  // Generous bound (sanitizer and debug builds run much slower).
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
+            5000);
+}
+
+TEST(StringReplace, ReplacesEveryOccurrence) {
+  EXPECT_EQ(StringReplace("2000.01.02", ".", "/"), "2000/01/02");
+  EXPECT_EQ(StringReplace("aaa", "a", "aa"), "aaaaaa");
+  EXPECT_EQ(StringReplace("aaaa", "aa", "b"), "bb");
+  EXPECT_EQ(StringReplace("abc", "x", "y"), "abc");
+  EXPECT_EQ(StringReplace("abc", "", "y"), "abc");
+  EXPECT_EQ(StringReplace("", "a", "b"), "");
+  EXPECT_EQ(StringReplace("a.b.", ".", ""), "ab");
+  EXPECT_EQ(StringReplace("Kör.Kör", "ö", "o"), "Kor.Kor");
+  EXPECT_EQ(StringReplace("ABab", "a", "x"), "ABxb");  // case-sensitive
+}
+
+TEST(AnsiContainsStr, CaseSensitiveSubstringTest) {
+  EXPECT_TRUE(AnsiContainsStr("Kiss Anna", " "));
+  EXPECT_TRUE(AnsiContainsStr("a@b.hu", "@"));
+  EXPECT_TRUE(AnsiContainsStr("abc", "abc"));
+  EXPECT_TRUE(AnsiContainsStr("Fő utca 1", "1"));
+  EXPECT_FALSE(AnsiContainsStr("abc", "B"));
+  EXPECT_FALSE(AnsiContainsStr("", "a"));
+  EXPECT_FALSE(AnsiContainsStr("abc", "abcd"));
+  EXPECT_FALSE(AnsiContainsStr("abc", ""));
+  EXPECT_FALSE(AnsiContainsStr("", ""));
+}
+
+}  // namespace
