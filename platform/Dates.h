@@ -16,9 +16,11 @@ void DecodeDate(TDateTime date, int& year, int& month, int& day);
 // "yyyy/MM/dd", e.g. "1999/06/01".
 std::string DateToStr(TDateTime date);
 // Two or three numbers in year-month-day order separated by "/" (two numbers:
-// month and day of the current year; years of one or two digits by a 50-year
-// window around today), blanks before a number or separator skipped, one
-// trailing separator and blanks allowed, nothing else; raises EConvertError
+// month and day of the current year; a year of one or two digits becomes the
+// year with those last digits from 50 years before the current year to 49
+// years after it, so in 2026 "76" is 1976 and "75" is 2075), blanks before a
+// number or separator skipped, one trailing separator and blanks allowed,
+// nothing else; the numbers must form a valid date. Raises EConvertError
 // "'<text>' is not a valid date".
 TDateTime StrToDate(std::string_view text);
 bool TryStrToDate(std::string_view text, TDateTime& date);

@@ -32,6 +32,10 @@ class TextReader {
   int32_t ReadInt();
 
  private:
+  TextReader() = default;
+  // Cuts the bytes at the first Ctrl-Z and decodes the rest into text_.
+  void Take(std::string bytes);
+
   std::string text_;
   std::size_t pos_ = 0;
   std::size_t end_ = 0;

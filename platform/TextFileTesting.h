@@ -1,0 +1,27 @@
+// Failure injection for the safe file writer, for tests only: the hook is
+// asked before each step of a write and can make that step fail as if the
+// system call had returned the given errno value.
+#pragma once
+
+#include <cstddef>
+
+namespace text_file_testing {
+
+enum class WriteStep {
+  CreateTemp,  // creating the temporary file beside the target
+  Write,       // before each chunk of bytes (bytesWritten so far given)
+  Sync,        // flushing the written bytes to the disk
+  Rename,      // moving the temporary file over the target
+};
+
+// Returns 0 to let the step run, or an errno value to fail it with.
+using WriteFailHook = int (*)(WriteStep step, std::size_t bytesWritten);
+
+// Installs the hook (nullptr removes it).
+void SetWriteFailHook(WriteFailHook hook);
+
+// The size of the chunks the writer hands to the system, so that a test can
+// fail a write in its middle.
+inline constexpr std::size_t kWriteChunkSize = 64 * 1024;
+
+}  // namespace text_file_testing

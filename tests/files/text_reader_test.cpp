@@ -1,0 +1,250 @@
+// Reading text: decoding, the line rules, the integer read and opening files.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "file_test_support.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Bytes with a Ctrl-Z in them (kept apart so that no hex escape runs on).
+const std::string kCtrlZ(1, '\x1a');
+
+std::vector<std::string> AllLines(TextReader& reader) {
+  std::vector<std::string> lines;
+  while (!reader.Eof()) lines.push_back(reader.ReadLine());
+  return lines;
+}
+
+TEST(DecodeFileText, KeepsValidUtf8AndReadsAnythingElseAsWindows1250) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"ASCII", "V 1 2 3 4 clRed 3\r\n", "V 1 2 3 4 clRed 3\r\n"},
+      {"valid UTF-8", "Árvíztűrő tükörfúrógép", "Árvíztűrő tükörfúrógép"},
+      {"four-byte UTF-8", "x\xF0\x9F\x98\x80y", "x\xF0\x9F\x98\x80y"},
+      {"Hungarian letters", "\xC1rv\xEDzt\xFBr\xF5 \xD5\xDB", "Árvíztűrő ŐŰ"},
+      {"upper half", "\x80\x8A\x8E\x9A\x9E\xA3\xB9\xFF", "€ŠŽšžŁą˙"},
+      {"unassigned byte", "a\x81z", "a\xC2\x81z"},
+      {"after a long ASCII run", "abcdefghijklmnopq\xF5", "abcdefghijklmnopqő"},
+      // One bad byte makes the whole text Windows-1250, UTF-8 parts included.
+      {"mixed", "\xC5\x91\xF5", "Ĺ‘ő"},
+      {"overlong form", "\xC0\xAF", "ŔŻ"},
+      {"UTF-16 surrogate", "\xED\xA0\x80", "í\xC2\xA0€"},
+      {"truncated sequence", "ab\xC5", "abĹ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(DecodeFileText(c.bytes), c.text);
+  }
+}
+
+TEST(TextReaderLines, FollowTheLineRules) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Case> cases = {
+      {"empty file", "", {}},
+      {"LF only", "a\nb\n", {"a", "b"}},
+      {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+      {"last line without line end", "a\r\nb", {"a", "b"}},
+      {"ending CR LF CR LF gives an empty line", "a\r\nb\r\n\r\n", {"a", "b", ""}},
+      {"single line end", "\r\n", {""}},
+      {"empty lines kept", "a\n\n\nb", {"a", "", "", "b"}},
+      {"CR in the middle dropped", "a\rb\r\nc", {"ab", "c"}},
+      {"lone CRs end no line", "a\rb\rc\r", {"abc"}},
+      {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+      {"Ctrl-Z mid-line ends the file", "a\r\nb" + kCtrlZ + "c\r\nd", {"a", "b"}},
+      {"Ctrl-Z at a line start", "a\r\n" + kCtrlZ + "b\r\n", {"a"}},
+      {"Ctrl-Z alone", kCtrlZ, {}},
+      {"blanks and tabs kept", " a \t\r\n", {" a \t"}},
+      {"decoded per line", "N\xE9v\r\nC\xEDm", {"Név", "Cím"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextReader reader(c.bytes);
+    EXPECT_EQ(AllLines(reader), c.lines);
+    EXPECT_TRUE(reader.Eof());
+    EXPECT_EQ(reader.ReadLine(), "");  // reading past the end gives empty lines
+    EXPECT_TRUE(reader.Eof());
+  }
+}
+
+TEST(TextReaderLines, MissingLinesReadAsEmpty) {
+  TextReader reader("one\r\n");
+  EXPECT_EQ(reader.ReadLine(), "one");
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_TRUE(reader.Eof());
+}
+
+// The user data file: four text lines, then the postal code read as an
+// integer.
+TEST(TextReaderReadInt, ReadsThePostalCodeAfterFourLines) {
+  const std::string head = "Kiss Anna\r\nanna@example.hu\r\n1999/06/01\r\nFő utca 1\r\n";
+  struct Case {
+    const char* name;
+    std::string afterHead;
+    std::optional<int32_t> value;  // empty: the read fails
+    std::string nextLine;          // the line read right after the integer
+  };
+  const std::vector<Case> cases = {
+      {"blank, number, blank, word", " 1234 word\r\n\r\nV 1\r\n", 1234, ""},
+      {"number alone", "1234\r\n\r\nV 1\r\n", 1234, ""},
+      {"negative", "-42\r\nnext", -42, "next"},
+      {"hexadecimal", "$1F\r\nnext", 31, "next"},
+      {"letters after digits", "12ab\r\n", std::nullopt, ""},
+      {"beyond 32 bits", "2147483648\r\n", std::nullopt, ""},
+      {"empty line then a shape line: takes its kind letter",
+       "\r\n\r\nV 1 2 3 4 clRed 3\r\n", std::nullopt, ""},
+      {"empty lines then a number", "\r\n\t\r\n  77 rest\r\nnext", 77, "next"},
+      {"empty fifth line at the end", "\r\n", 0, ""},
+      {"file ends after four lines", "", 0, ""},
+      {"only blanks to the end", " \t \r\n \r\n", 0, ""},
+      {"at most 32 characters are taken",
+       std::string(31, '0') + "12\r\nnext", 1, "next"},
+      {"33 digits: the 33rd is skipped with the line",
+       std::string(32, '0') + "9 trailing\r\nnext", 0, "next"},
+      {"CR ends the number, the line is skipped", "12\r34\r\nnext", 12, "next"},
+      {"control character ends the number", "56\x01x\r\nnext", 56, "next"},
+      {"Ctrl-Z ends the number", "78" + kCtrlZ + "9\r\n", 78, ""},
+      {"Ctrl-Z before the number", kCtrlZ + "5\r\n", 0, ""},
+      {"number without line end", "4321", 4321, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TextReader reader(head + c.afterHead);
+    EXPECT_EQ(reader.ReadLine(), "Kiss Anna");
+    EXPECT_EQ(reader.ReadLine(), "anna@example.hu");
+    EXPECT_EQ(reader.ReadLine(), "1999/06/01");
+    EXPECT_EQ(reader.ReadLine(), "Fő utca 1");
+    if (c.value) {
+      EXPECT_EQ(reader.ReadInt(), *c.value);
+      EXPECT_EQ(reader.ReadLine(), c.nextLine);
+    } else {
+      try {
+        reader.ReadInt();
+        ADD_FAILURE() << "no error";
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(e.ErrorCode(), kIoInvalidNumericInput);
+        EXPECT_EQ(e.Message(), "Invalid numeric input");
+      }
+    }
+  }
+}
+
+TEST(TextReaderReadInt, FileWithFewerThanFiveLinesGivesZero) {
+  TextReader reader("Kiss Anna\r\nanna@example.hu");
+  EXPECT_EQ(reader.ReadLine(), "Kiss Anna");
+  EXPECT_EQ(reader.ReadLine(), "anna@example.hu");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadInt(), 0);
+  EXPECT_TRUE(reader.Eof());
+}
+
+class TextReaderOpen : public TempDirTest {};
+
+TEST_F(TextReaderOpen, ReadsTheWholeFile) {
+  WriteBytes("pic.txt", "\r\n\r\n\r\n\r\n0\r\n\r\nK 300 200 57 $0000A5FF 5\r\n");
+  TextReader reader = TextReader::Open("pic.txt");
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "0");
+  EXPECT_EQ(reader.ReadLine(), "");
+  EXPECT_EQ(reader.ReadLine(), "K 300 200 57 $0000A5FF 5");
+  EXPECT_TRUE(reader.Eof());
+}
+
+TEST_F(TextReaderOpen, DecodesWindows1250Files) {
+  WriteBytes("user.txt", "T\xF3th P\xE9ter\r\n\xD5rs\xE9g 5\r\n");
+  TextReader reader = TextReader::Open("user.txt");
+  EXPECT_EQ(reader.ReadLine(), "Tóth Péter");
+  EXPECT_EQ(reader.ReadLine(), "Őrség 5");
+}
+
+TEST_F(TextReaderOpen, RaisesForWhatCannotBeRead) {
+  ASSERT_EQ(::mkdir("folder", 0755), 0);
+  WriteBytes("plain.txt", "x");
+  ASSERT_EQ(::symlink("loop", "loop"), 0);
+  struct Case {
+    const char* name;
+    std::string path;
+    int code;
+    std::string text;
+  };
+  const std::vector<Case> cases = {
+      {"missing file", "missing.txt", kIoFileNotFound, "File not found"},
+      {"missing folder", "nowhere/a.txt", kIoFileNotFound, "File not found"},
+      {"empty name", "", kIoFileNotFound, "File not found"},
+      {"file used as a folder", "plain.txt/a.txt", kIoInvalidFilename, "Invalid filename"},
+      {"a folder", "folder", EISDIR, "I/O error " + std::to_string(EISDIR)},
+      {"symbolic link loop", "loop", ELOOP, "I/O error " + std::to_string(ELOOP)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    try {
+      TextReader::Open(c.path);
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      EXPECT_EQ(e.ErrorCode(), c.code);
+      EXPECT_EQ(e.Message(), c.text);
+    }
+  }
+}
+
+TEST_F(TextReaderOpen, FileWithoutReadPermissionIsAccessDenied) {
+  WriteBytes("secret.txt", "x\r\n");
+  ASSERT_EQ(::chmod("secret.txt", 0200), 0);
+  if (::access("secret.txt", R_OK) == 0) {
+    GTEST_SKIP() << "this user reads files without read permission";
+  }
+  try {
+    TextReader::Open("secret.txt");
+    ADD_FAILURE() << "no error";
+  } catch (const EInOutError& e) {
+    EXPECT_EQ(e.ErrorCode(), kIoAccessDenied);
+    EXPECT_EQ(e.Message(), "File access denied");
+  }
+}
+
+// Reading stays linear in the file size: a million lines, and one line of
+// many megabytes, read through in one pass.
+TEST_F(TextReaderOpen, ReadsLargeFiles) {
+  const std::string line = "V 100 200 300 400 clRed 3";
+  std::string many;
+  many.reserve(1'000'000 * (line.size() + 2));
+  for (int i = 0; i < 1'000'000; ++i) many += line + "\r\n";
+  WriteBytes("many.txt", many);
+  {
+    TextReader reader = TextReader::Open("many.txt");
+    std::size_t count = 0;
+    while (!reader.Eof()) {
+      if (reader.ReadLine() != line) ADD_FAILURE() << "line " << count;
+      ++count;
+    }
+    EXPECT_EQ(count, 1'000'000u);
+  }
+
+  std::string longLine(16 * 1024 * 1024, 'x');
+  longLine[12345] = '\r';  // a CR inside, to be dropped
+  WriteBytes("long.txt", longLine + "\r\nend");
+  TextReader reader = TextReader::Open("long.txt");
+  const std::string first = reader.ReadLine();
+  EXPECT_EQ(first.size(), longLine.size() - 1);
+  EXPECT_EQ(first.find('\r'), std::string::npos);
+  EXPECT_EQ(reader.ReadLine(), "end");
+  EXPECT_TRUE(reader.Eof());
+}
+
+}  // namespace
