@@ -311,7 +311,8 @@ TextReader::TextReader(std::string_view bytes) {
 }
 
 TextReader TextReader::Open(const std::string& path) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Non-blocking, so that opening a named pipe cannot hang the program.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) RaiseIOErrorFromErrno(errno);
   struct stat st;
   if (::fstat(fd, &st) != 0) {
@@ -323,6 +324,13 @@ TextReader TextReader::Open(const std::string& path) {
     ::close(fd);
     RaiseIOErrorFromErrno(EISDIR);
   }
+  // Pipes and devices are no text files: one could block, another never end.
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    throw EInOutError(kIoAccessDenied);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
   std::string bytes;
   // The size is a hint only: some files report 0 and still have content.
   std::size_t capacity =

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xdotool imagemagick x11-utils
-  fonts-dejavu-core
+  fonts-dejavu-core fonts-crosextra-carlito
 )
 
 missing=()

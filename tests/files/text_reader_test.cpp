@@ -177,6 +177,7 @@ TEST_F(TextReaderOpen, RaisesForWhatCannotBeRead) {
   ASSERT_EQ(::mkdir("folder", 0755), 0);
   WriteBytes("plain.txt", "x");
   ASSERT_EQ(::symlink("loop", "loop"), 0);
+  ASSERT_EQ(::mkfifo("pipe.txt", 0644), 0);
   struct Case {
     const char* name;
     std::string path;
@@ -190,6 +191,9 @@ TEST_F(TextReaderOpen, RaisesForWhatCannotBeRead) {
       {"file used as a folder", "plain.txt/a.txt", kIoInvalidFilename, "Invalid filename"},
       {"a folder", "folder", EISDIR, "I/O error " + std::to_string(EISDIR)},
       {"symbolic link loop", "loop", ELOOP, "I/O error " + std::to_string(ELOOP)},
+      // Opening must not wait for a writer, nor read a device without end.
+      {"named pipe", "pipe.txt", kIoAccessDenied, "File access denied"},
+      {"device", "/dev/zero", kIoAccessDenied, "File access denied"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

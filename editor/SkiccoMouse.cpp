@@ -1,0 +1,159 @@
+// Mouse drawing with the live outline, the cursor, the right-press menu and
+// the deferred restore of the previous run's picture.
+#include "editor/Geometry.h"
+#include "editor/HitTest.h"
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/SysUtils.h"
+#include "platform/TextFile.h"
+
+using namespace skicco_unit;
+
+namespace {
+
+constexpr double kMillisecondsPerDay = 86400000.0;
+
+bool LeftButtonAlone(TShiftState shift) { return shift == TShiftState{ssLeft}; }
+
+}  // namespace
+
+bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
+  bool result = false;
+  for (std::size_t i = 0; i < vonalak.size(); ++i) {
+    auto& s = vonalak[i];
+    if (LineHit(s, X, Y)) {
+      result = true;
+      aktiv_alakzat_tipusa = kVonal;
+      aktiv_alakzat_i = static_cast<int32_t>(i);
+      s.active = -1;
+    } else {
+      s.active = 0;
+    }
+  }
+  for (std::size_t i = 0; i < teglalapok.size(); ++i) {
+    auto& s = teglalapok[i];
+    if (RectangleHit(s, X, Y)) {
+      result = true;
+      aktiv_alakzat_tipusa = kTeglalap;
+      aktiv_alakzat_i = static_cast<int32_t>(i);
+      s.active = -1;
+    } else {
+      s.active = 0;
+    }
+  }
+  for (std::size_t i = 0; i < korok.size(); ++i) {
+    auto& s = korok[i];
+    if (CircleHit(s, X, Y)) {
+      result = true;
+      aktiv_alakzat_tipusa = kKor;
+      aktiv_alakzat_i = static_cast<int32_t>(i);
+      s.active = -1;
+    } else {
+      s.active = 0;
+    }
+  }
+  for (std::size_t i = 0; i < rombuszok.size(); ++i) {
+    auto& s = rombuszok[i];
+    f_per_2 = s.f_per_2;
+    if (RhombusHit(s, X, Y)) {
+      result = true;
+      aktiv_alakzat_tipusa = kRombusz;
+      aktiv_alakzat_i = static_cast<int32_t>(i);
+      s.active = -1;
+    } else {
+      s.active = 0;
+    }
+  }
+  return result;
+}
+
+void TForm1::RestorePreviousPicture() {
+  SetCurrentDir(Exe_Dir);
+  Rajz_Betolt("utolso_allapot.txt");
+  Canvas()->Refresh();
+  Program_Started = false;
+}
+
+void TForm1::RestoreBeforeFirstChange() {
+  if (Program_Started) RestorePreviousPicture();
+}
+
+void TForm1::FormOnMouseDown(TMouseButton Button, TShiftState /*Shift*/,
+                             int32_t X, int32_t Y) {
+  if (Button == mbLeft) {
+    Canvas()->Pen().SetColor(ButtonColor->SymbolColor());
+    Canvas()->Pen().SetWidth(StrToInt(EditLineWidth->Text()));
+    Start = TPoint{X, Y};
+    Center = TPoint{X, Y};
+    elozo_X = X;
+    elozo_Y = Y;
+  } else if (Button == mbRight) {
+    if (Eger_Alakzaton_Rajta_Van(X, Y)) {
+      popup_alakzat_tipusa = aktiv_alakzat_tipusa;
+      popup_alakzat_i = aktiv_alakzat_i;
+      PopupMenu1->Popup(Mouse::CursorPos());
+    }
+  }
+}
+
+void TForm1::FormMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
+  if (Program_Started) {
+    const double elapsed = (Now() - program_start_time) * kMillisecondsPerDay;
+    if (elapsed > 500.0) RestorePreviousPicture();
+  }
+
+  if (LeftButtonAlone(Shift)) {
+    Canvas()->Pen().SetColor(clWhite);
+    Alakzat_Rajzolasa(elozo_X, elozo_Y);
+    Canvas()->Pen().SetColor(ButtonColor->SymbolColor());
+    Alakzat_Rajzolasa(X, Y);
+    elozo_X = X;
+    elozo_Y = Y;
+  }
+
+  if (Eger_Alakzaton_Rajta_Van(X, Y) || LeftButtonAlone(Shift)) {
+    Screen::SetCursor(crCross);
+  } else {
+    Screen::SetCursor(crDefault);
+  }
+}
+
+void TForm1::FormOnMouseUp(TMouseButton Button, TShiftState /*Shift*/,
+                           int32_t X, int32_t Y) {
+  if (Button != mbLeft) return;
+  // A shape finished before the previous run's picture came back would
+  // otherwise replace that picture in the autosave file.
+  RestoreBeforeFirstChange();
+
+  Stop = TPoint{X, Y};
+  Alakzat_Rajzolasa(Stop.x, Stop.y);
+
+  if (aktiv_button == kVonal || aktiv_button == kTeglalap) {
+    auto& list = aktiv_button == kVonal ? vonalak : teglalapok;
+    TVonalTeglalap& s = list.emplace_back();
+    s.start = Start;
+    s.stop = Stop;
+    s.width = StrToInt(EditLineWidth->Text());
+    s.color = ButtonColor->SymbolColor();
+    s.active = 0;
+  } else if (aktiv_button == kKor) {
+    Radius = CircleRadius(Start, Stop.x, Stop.y);
+    TKor& s = korok.emplace_back();
+    s.center = Center;
+    s.r = Radius;
+    s.width = StrToInt(EditLineWidth->Text());
+    s.color = ButtonColor->SymbolColor();
+    s.active = 0;
+  } else if (aktiv_button == kRombusz) {
+    f_per_2 = CheckedAbs(CheckedSub(Stop.x, Start.x));
+    TRombusz& s = rombuszok.emplace_back();
+    s.center = Center;
+    s.f_per_2 = f_per_2;
+    s.width = StrToInt(EditLineWidth->Text());
+    s.color = ButtonColor->SymbolColor();
+    s.active = 0;
+  }
+
+  Rajz_Betolt_Strukturabol(true);
+}

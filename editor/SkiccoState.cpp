@@ -1,0 +1,22 @@
+// "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
+#include "editor/Skicco.h"
+#include "platform/TextFile.h"
+
+void TForm1::ButtonKepTorlesClick() {
+  SetCurrentDir(Exe_Dir);
+  // Clearing before the previous run's picture came back would write an
+  // empty picture over it in both files.
+  RestoreBeforeFirstChange();
+  SavePicToFile("torolt_kepernyo.txt");
+  CanvasTorol();
+  vonalak.clear();
+  teglalapok.clear();
+  korok.clear();
+  rombuszok.clear();
+  SavePicToFile("utolso_allapot.txt");
+}
+
+void TForm1::ButtonVisszaRajzolClick() {
+  SetCurrentDir(Exe_Dir);
+  Rajz_Betolt("torolt_kepernyo.txt");
+}

@@ -1,0 +1,16 @@
+#include "editor/WidthField.h"
+
+#include "platform/Colors.h"
+#include "platform/StdCtrls.h"
+#include "platform/SysUtils.h"
+
+void CheckWidthField(TEdit& field) {
+  int32_t value = 0;
+  if (TryStrToInt(field.Text(), value)) {
+    field.SetColor(clWindow);
+    if (field.Text() == "0") field.SetText("1");
+  } else {
+    field.SetText("3");
+    field.SetColor(clRed);
+  }
+}

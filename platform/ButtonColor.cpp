@@ -1,0 +1,64 @@
+#include "platform/ButtonColor.h"
+
+#include <QPainter>
+#include <algorithm>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/QtColor.h"
+
+namespace {
+// The design height of the button.
+constexpr int kDefaultHeight = 25;
+constexpr int kSwatchMargin = 4;
+}  // namespace
+
+TButtonColor::TButtonColor(QWidget* parent) : TControlOf<QPushButton>(parent) {
+  setAutoDefault(false);
+  resize(width(), kDefaultHeight);
+  connect(this, &QPushButton::clicked, this, [this] { Guarded([this] { PickColor(); }); });
+}
+
+std::string TButtonColor::Caption() const { return text().toStdString(); }
+
+void TButtonColor::SetCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+}
+
+void TButtonColor::SetSymbolColor(TColor color) {
+  if (color == symbolColor_) return;
+  symbolColor_ = color;
+  update();
+}
+
+void TButtonColor::PickColor() {
+  TColor chosen = symbolColor_;
+  if (!GetDialogs().PickColor(symbolColor_, chosen)) return;
+  if (chosen == symbolColor_) return;
+  SetSymbolColor(chosen);
+  if (OnClick) OnClick();
+}
+
+void TButtonColor::paintEvent(QPaintEvent* /*event*/) {
+  QStylePainter painter(this);
+  QStyleOptionButton option;
+  initStyleOption(&option);
+  painter.drawControl(QStyle::CE_PushButtonBevel, option);
+
+  QRect content = style()->subElementRect(QStyle::SE_PushButtonContents, &option, this);
+  if (symbolColor_ != clNone) {
+    // A small rectangle in the button's colour, left of the caption.
+    const int side = std::max(4, content.height() - 2 * kSwatchMargin);
+    const QRect swatch(content.left() + kSwatchMargin,
+                       content.top() + (content.height() - side) / 2, side * 3 / 2, side);
+    painter.fillRect(swatch, ToQColor(symbolColor_));
+    painter.setPen(option.palette.color(QPalette::Dark));
+    painter.drawRect(swatch.adjusted(0, 0, -1, -1));
+    content.setLeft(swatch.right() + 1);
+  }
+  option.rect = content;
+  option.icon = QIcon();
+  painter.drawControl(QStyle::CE_PushButtonLabel, option);
+}

@@ -1,0 +1,32 @@
+// A push button with a swatch of its colour left of the caption. A click
+// opens the colour dialog; only a confirmed, different colour is taken,
+// shown and reported by the click handler.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/Colors.h"
+#include "platform/StdCtrls.h"
+
+class TButtonColor : public TControlOf<QPushButton> {
+ public:
+  explicit TButtonColor(QWidget* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  TColor SymbolColor() const { return symbolColor_; }
+  // Fires nothing; repaints only for a changed value. clNone shows no swatch.
+  void SetSymbolColor(TColor color);
+
+  // Runs after the button has taken a new colour from the dialog.
+  std::function<void()> OnClick;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  void PickColor();
+
+  TColor symbolColor_ = clBlack;
+};

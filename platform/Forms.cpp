@@ -1,0 +1,383 @@
+#include "platform/Forms.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointingDevice>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QShowEvent>
+#include <QWindow>
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/Application.h"
+#include "platform/Canvas.h"
+#include "platform/QtColor.h"
+#include "platform/UiFont.h"
+
+namespace {
+
+// Width of the band along the edges of a frameless window that resizes it.
+constexpr int kResizeBand = 5;
+
+std::optional<TMouseButton> MouseButtonOf(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return mbLeft;
+    case Qt::RightButton: return mbRight;
+    case Qt::MiddleButton: return mbMiddle;
+    default: return std::nullopt;
+  }
+}
+
+// Event positions are reported unclamped: during a drag they may lie far
+// outside the window.
+int Coordinate(double value) {
+  constexpr double kMin = std::numeric_limits<int32_t>::min();
+  constexpr double kMax = std::numeric_limits<int32_t>::max();
+  return static_cast<int>(std::clamp(std::floor(value), kMin, kMax));
+}
+
+}  // namespace
+
+TShiftState ShiftStateOf(const QMouseEvent& event) {
+  TShiftState shift;
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  if (modifiers & Qt::ShiftModifier) shift.Include(ssShift);
+  if (modifiers & Qt::ControlModifier) shift.Include(ssCtrl);
+  if (modifiers & Qt::AltModifier) shift.Include(ssAlt);
+  const Qt::MouseButtons buttons = event.buttons();
+  if (buttons & Qt::LeftButton) shift.Include(ssLeft);
+  if (buttons & Qt::RightButton) shift.Include(ssRight);
+  if (buttons & Qt::MiddleButton) shift.Include(ssMiddle);
+  if (const QInputDevice* device = event.device()) {
+    switch (device->type()) {
+      case QInputDevice::DeviceType::Stylus:
+      case QInputDevice::DeviceType::Airbrush: shift.Include(ssPen); break;
+      case QInputDevice::DeviceType::TouchScreen:
+      case QInputDevice::DeviceType::TouchPad: shift.Include(ssTouch); break;
+      default: break;
+    }
+  }
+  const QPointingDevice::PointerType pointer = event.pointerType();
+  if (pointer == QPointingDevice::PointerType::Pen ||
+      pointer == QPointingDevice::PointerType::Eraser) {
+    shift.Include(ssPen);
+  }
+  return shift;
+}
+
+TForm::TForm() : QWidget(nullptr) {
+  setMouseTracking(true);
+  setFont(DesignFont());
+  setAutoFillBackground(true);
+  SetColor(clBtnFace);
+}
+
+TForm::~TForm() { Application->FormDestroyed(this); }
+
+void TForm::DoCreate() {
+  if (OnCreate) Guarded(OnCreate);
+}
+
+QMargins TForm::FrameMargins() const {
+  const QRect outer = frameGeometry();
+  const QRect inner = geometry();
+  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+}
+
+void TForm::SetClientSize(int width, int height) { resize(width, height); }
+
+int TForm::Width() const { return frameGeometry().width(); }
+int TForm::Height() const { return frameGeometry().height(); }
+
+void TForm::SetOuterSize(std::optional<int> outerWidth, std::optional<int> outerHeight) {
+  const QMargins m = FrameMargins();
+  const int w = outerWidth ? *outerWidth - m.left() - m.right() : width();
+  const int h = outerHeight ? *outerHeight - m.top() - m.bottom() : height();
+  resize(std::max(0, w), std::max(0, h));
+  if (!isVisible() && titleBar_ == nullptr && m.isNull()) {
+    // The frame is not known yet: take its size off when it is.
+    pendingOuterSize_ = QSize(outerWidth ? *outerWidth : Width(),
+                              outerHeight ? *outerHeight : Height());
+  }
+}
+
+void TForm::SetWidth(int width) { SetOuterSize(width, std::nullopt); }
+void TForm::SetHeight(int height) { SetOuterSize(std::nullopt, height); }
+
+void TForm::SetMinWidth(int width) {
+  minWidth_ = width;
+  ApplySizeLimits();
+}
+void TForm::SetMinHeight(int height) {
+  minHeight_ = height;
+  ApplySizeLimits();
+}
+void TForm::SetMaxWidth(int width) {
+  maxWidth_ = width;
+  ApplySizeLimits();
+}
+void TForm::SetMaxHeight(int height) {
+  maxHeight_ = height;
+  ApplySizeLimits();
+}
+
+// The limits are on the outer size; Qt's are on the client area.
+void TForm::ApplySizeLimits() {
+  const QMargins m = FrameMargins();
+  const int frameW = m.left() + m.right();
+  const int frameH = m.top() + m.bottom();
+  const int minW = minWidth_ > 0 ? std::max(0, minWidth_ - frameW) : 0;
+  const int minH = minHeight_ > 0 ? std::max(0, minHeight_ - frameH) : 0;
+  const int maxW = maxWidth_ > 0 ? std::max(minW, maxWidth_ - frameW) : QWIDGETSIZE_MAX;
+  const int maxH = maxHeight_ > 0 ? std::max(minH, maxHeight_ - frameH) : QWIDGETSIZE_MAX;
+  if (minimumSize() != QSize(minW, minH)) setMinimumSize(minW, minH);
+  if (maximumSize() != QSize(maxW, maxH)) setMaximumSize(maxW, maxH);
+}
+
+// The window system tells the frame's size only after the window is shown;
+// the outer limits and a pending outer size are re-applied then.
+void TForm::SyncFrame() {
+  const QMargins m = FrameMargins();
+  if (m == knownMargins_) return;
+  knownMargins_ = m;
+  ApplySizeLimits();
+  if (pendingOuterSize_ && !m.isNull()) {
+    const QSize outer = *pendingOuterSize_;
+    pendingOuterSize_.reset();
+    resize(std::max(0, outer.width() - m.left() - m.right()),
+           std::max(0, outer.height() - m.top() - m.bottom()));
+  }
+}
+
+std::string TForm::Caption() const { return windowTitle().toStdString(); }
+
+void TForm::SetCaption(const std::string& caption) {
+  setWindowTitle(QString::fromStdString(caption));
+}
+
+void TForm::SetColor(TColor color) {
+  color_ = color;
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, ToQColor(color));
+  setPalette(pal);
+  if (canvas_) canvas_->Fill(ToQColor(color));
+  update();
+}
+
+void TForm::Show() {
+  if (isVisible()) {
+    if (windowState() & Qt::WindowMinimized) {
+      setWindowState(windowState() & ~Qt::WindowMinimized);
+    }
+    if (QGuiApplication::platformName() != QLatin1String("offscreen")) raise();
+    activateWindow();
+    return;
+  }
+  show();
+}
+
+void TForm::Close() { close(); }
+
+TCanvas* TForm::Canvas() {
+  if (!canvas_) {
+    canvas_ = std::make_unique<TCanvas>(this, ToQColor(color_));
+    // The image covers the whole client area: no background pass needed.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+  } else if (canvas_->ClientSize() != size()) {
+    // A hidden window gets its resize event only when it is shown.
+    canvas_->Resize(size(), ToQColor(color_));
+  }
+  return canvas_.get();
+}
+
+void TForm::EnableCustomTitleBar(TTitleBarPanel* panel) {
+  titleBar_ = panel;
+  const bool wasVisible = isVisible();
+  setWindowFlag(Qt::FramelessWindowHint, true);
+  if (wasVisible) {
+    // Changing the flags hid the window; showing it again is no new showing.
+    reshowing_ = true;
+    show();
+    reshowing_ = false;
+  }
+}
+
+void TForm::ToggleMaximized() {
+  if (maximized_) {
+    maximized_ = false;
+    setGeometry(normalGeometry_);
+    return;
+  }
+  const QScreen* where = screen();
+  if (where == nullptr) return;
+  normalGeometry_ = geometry();
+  maximized_ = true;
+  setGeometry(where->availableGeometry());
+}
+
+bool TForm::event(QEvent* event) {
+  const bool result = QWidget::event(event);
+  switch (event->type()) {
+    case QEvent::Move:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::WindowStateChange: SyncFrame(); break;
+    default: break;
+  }
+  return result;
+}
+
+void TForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  // Spontaneous show events come from the window system (a minimised window
+  // restored); the show handler runs only when the program shows the window.
+  if (!event->spontaneous() && !reshowing_ && OnShow) Guarded(OnShow);
+}
+
+void TForm::closeEvent(QCloseEvent* event) {
+  if (OnClose) Guarded(OnClose);
+  event->accept();
+  if (Application->MainForm() == this) QCoreApplication::exit(0);
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  if (canvas_) canvas_->Resize(event->size(), ToQColor(color_));
+  if (OnResize) Guarded(OnResize);
+}
+
+void TForm::paintEvent(QPaintEvent* event) {
+  if (!canvas_) {
+    QWidget::paintEvent(event);
+    return;
+  }
+  QPainter painter(this);
+  canvas_->PaintOn(painter, event->rect());
+}
+
+void TForm::Press(QMouseEvent* event, bool doubleClick) {
+  if (event->button() == Qt::LeftButton) {
+    const Qt::Edges edges = ResizeEdgesAt(event->position().toPoint());
+    if (edges) {
+      BeginEdgeResize(edges, event->globalPosition().toPoint());
+      return;
+    }
+  }
+  const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+  if (!button || !OnMouseDown) return;
+  TShiftState shift = ShiftStateOf(*event);
+  if (doubleClick) shift.Include(ssDouble);
+  const int x = Coordinate(event->position().x());
+  const int y = Coordinate(event->position().y());
+  Guarded([&] { OnMouseDown(*button, shift, x, y); });
+}
+
+void TForm::mousePressEvent(QMouseEvent* event) { Press(event, false); }
+
+// The second press of a double click is a press with ssDouble.
+void TForm::mouseDoubleClickEvent(QMouseEvent* event) { Press(event, true); }
+
+void TForm::mouseMoveEvent(QMouseEvent* event) {
+  if (EdgeResizeActive()) {
+    if (event->buttons() & Qt::LeftButton) {
+      EdgeResizeMove(event->globalPosition().toPoint());
+    } else {
+      EndEdgeResize();
+    }
+    return;
+  }
+  if (event->buttons() == Qt::NoButton) UpdateEdgeCursor(event->position().toPoint());
+  if (!OnMouseMove) return;
+  const TShiftState shift = ShiftStateOf(*event);
+  const int x = Coordinate(event->position().x());
+  const int y = Coordinate(event->position().y());
+  Guarded([&] { OnMouseMove(shift, x, y); });
+}
+
+void TForm::mouseReleaseEvent(QMouseEvent* event) {
+  if (EdgeResizeActive()) {
+    if (event->button() == Qt::LeftButton) EndEdgeResize();
+    return;
+  }
+  const std::optional<TMouseButton> button = MouseButtonOf(event->button());
+  if (!button || !OnMouseUp) return;
+  const TShiftState shift = ShiftStateOf(*event);
+  const int x = Coordinate(event->position().x());
+  const int y = Coordinate(event->position().y());
+  Guarded([&] { OnMouseUp(*button, shift, x, y); });
+}
+
+Qt::Edges TForm::ResizeEdgesAt(QPoint clientPos) const {
+  Qt::Edges edges;
+  if (titleBar_ == nullptr || maximized_ || isMaximized() || isFullScreen()) return edges;
+  if (clientPos.x() < kResizeBand) edges |= Qt::LeftEdge;
+  if (clientPos.x() >= width() - kResizeBand) edges |= Qt::RightEdge;
+  if (clientPos.y() < kResizeBand) edges |= Qt::TopEdge;
+  if (clientPos.y() >= height() - kResizeBand) edges |= Qt::BottomEdge;
+  if (minimumWidth() == maximumWidth()) edges &= ~(Qt::LeftEdge | Qt::RightEdge);
+  if (minimumHeight() == maximumHeight()) edges &= ~(Qt::TopEdge | Qt::BottomEdge);
+  return edges;
+}
+
+void TForm::BeginEdgeResize(Qt::Edges edges, QPoint globalPos) {
+  QWindow* window = windowHandle();
+  if (window != nullptr && window->startSystemResize(edges)) return;
+  // No window manager to do it: follow the pointer until the button goes up.
+  manualEdges_ = edges;
+  manualStartPos_ = globalPos;
+  manualStartGeometry_ = geometry();
+}
+
+void TForm::EdgeResizeMove(QPoint globalPos) {
+  if (!manualEdges_) return;
+  const QPoint delta = globalPos - manualStartPos_;
+  QRect g = manualStartGeometry_;
+  auto fit = [](int size, int lo, int hi) { return std::clamp(size, lo, std::max(lo, hi)); };
+  if (manualEdges_ & Qt::LeftEdge) {
+    const int w = fit(g.width() - delta.x(), minimumWidth(), maximumWidth());
+    g.setLeft(g.right() + 1 - w);
+  } else if (manualEdges_ & Qt::RightEdge) {
+    g.setWidth(fit(g.width() + delta.x(), minimumWidth(), maximumWidth()));
+  }
+  if (manualEdges_ & Qt::TopEdge) {
+    const int h = fit(g.height() - delta.y(), minimumHeight(), maximumHeight());
+    g.setTop(g.bottom() + 1 - h);
+  } else if (manualEdges_ & Qt::BottomEdge) {
+    g.setHeight(fit(g.height() + delta.y(), minimumHeight(), maximumHeight()));
+  }
+  setGeometry(g);
+}
+
+void TForm::EndEdgeResize() { manualEdges_ = {}; }
+
+void TForm::UpdateEdgeCursor(QPoint clientPos) {
+  const Qt::Edges edges = ResizeEdgesAt(clientPos);
+  const bool left = edges & Qt::LeftEdge;
+  const bool right = edges & Qt::RightEdge;
+  const bool top = edges & Qt::TopEdge;
+  const bool bottom = edges & Qt::BottomEdge;
+  std::optional<Qt::CursorShape> shape;
+  if ((left && top) || (right && bottom)) {
+    shape = Qt::SizeFDiagCursor;
+  } else if ((right && top) || (left && bottom)) {
+    shape = Qt::SizeBDiagCursor;
+  } else if (left || right) {
+    shape = Qt::SizeHorCursor;
+  } else if (top || bottom) {
+    shape = Qt::SizeVerCursor;
+  }
+  if (shape) {
+    setCursor(*shape);
+    edgeCursorSet_ = true;
+  } else if (edgeCursorSet_) {
+    unsetCursor();
+    edgeCursorSet_ = false;
+  }
+}

@@ -1,0 +1,12 @@
+// Colour values as Qt colours.
+#pragma once
+
+#include <QColor>
+
+#include "platform/Colors.h"
+
+// The colour a value is drawn in (system colours through their table, other
+// high bytes ignored), fully opaque.
+inline QColor ToQColor(TColor color) {
+  return QColor::fromRgb(static_cast<QRgb>(ColorToRGB(color)));
+}

@@ -1,0 +1,83 @@
+// The standard controls of a window: push buttons, labels and edit fields,
+// placed by absolute geometry in their window's client area.
+#pragma once
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <functional>
+#include <string>
+
+#include "platform/Colors.h"
+
+// Place, size, enabled state and visibility, shared by every control. Mouse
+// events over a control stay with it and never reach the window below.
+template <class Base>
+class TControlOf : public Base {
+ public:
+  explicit TControlOf(QWidget* parent) : Base(parent) {
+    this->setAttribute(Qt::WA_NoMousePropagation);
+  }
+
+  void SetBounds(int left, int top, int width, int height) {
+    this->setGeometry(left, top, width, height);
+  }
+  int Left() const { return this->x(); }
+  int Top() const { return this->y(); }
+  int Width() const { return this->width(); }
+  int Height() const { return this->height(); }
+  void SetLeft(int left) { this->move(left, this->y()); }
+  void SetTop(int top) { this->move(this->x(), top); }
+  void SetWidth(int width) { this->resize(width, this->height()); }
+  void SetHeight(int height) { this->resize(this->width(), height); }
+  bool Enabled() const { return this->isEnabled(); }
+  void SetEnabled(bool enabled) { this->setEnabled(enabled); }
+  bool Visible() const { return !this->isHidden(); }
+  void SetVisible(bool visible) { this->setVisible(visible); }
+};
+
+class TButton : public TControlOf<QPushButton> {
+ public:
+  explicit TButton(QWidget* parent);
+  std::string Caption() const;
+  void SetCaption(const std::string& caption);
+
+  std::function<void()> OnClick;
+};
+
+// A label sizes itself to its text; "\r\n" breaks lines.
+class TLabel : public TControlOf<QLabel> {
+ public:
+  explicit TLabel(QWidget* parent);
+  std::string Caption() const { return caption_; }
+  void SetCaption(const std::string& caption);
+  // The text colour; a disabled label draws greyed all the same.
+  void SetFontColor(TColor color);
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+
+ private:
+  std::string caption_;
+};
+
+class TEdit : public TControlOf<QLineEdit> {
+ public:
+  explicit TEdit(QWidget* parent);
+  std::string Text() const;
+  // Writing a different text runs the change handler at once (nested in the
+  // caller, guarded on its own); writing the same text runs nothing.
+  void SetText(const std::string& text);
+  TColor Color() const { return color_; }
+  // The background: clWindow is the system's window colour.
+  void SetColor(TColor color);
+
+  // Runs on every change of the text, typed or written.
+  std::function<void()> OnChange;
+
+ private:
+  TColor color_ = clWindow;
+};

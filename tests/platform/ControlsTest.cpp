@@ -1,0 +1,218 @@
+// Edit fields, labels, buttons, the colour button and the popup menu.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Application.h"
+#include "platform/ButtonColor.h"
+#include "platform/Errors.h"
+#include "platform/Forms.h"
+#include "platform/Menus.h"
+#include "platform/StdCtrls.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+using Kind = ScriptedDialogs::Kind;
+
+class ControlsTest : public ::testing::Test {
+ protected:
+  ScriptedDialogs dialogs;
+  TForm form;
+};
+
+TEST_F(ControlsTest, EditFiresChangeOnlyForADifferentText) {
+  auto* edit = new TEdit(&form);
+  std::vector<std::string> seen;
+  edit->OnChange = [&] { seen.push_back(edit->Text()); };
+  edit->SetText("3");
+  edit->SetText("3");
+  edit->SetText("Kör");
+  edit->SetText("Kör");
+  edit->SetText("");
+  EXPECT_EQ(seen, (std::vector<std::string>{"3", "Kör", ""}));
+}
+
+TEST_F(ControlsTest, TypingFiresChangeForEveryKey) {
+  auto* edit = new TEdit(&form);
+  std::vector<std::string> seen;
+  edit->OnChange = [&] { seen.push_back(edit->Text()); };
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  edit->setFocus();
+  QTest::keyClicks(edit, "12");
+  QTest::keyClick(edit, Qt::Key_Backspace);
+  EXPECT_EQ(seen, (std::vector<std::string>{"1", "12", "1"}));
+}
+
+// The width field's rule: a text that is no number becomes "3" on red. The
+// write inside the change handler runs the handler again, nested.
+TEST_F(ControlsTest, ChangeHandlerThatRewritesTheTextRunsNested) {
+  auto* edit = new TEdit(&form);
+  std::vector<std::string> trace;
+  edit->OnChange = [&] {
+    trace.push_back("enter " + edit->Text());
+    if (edit->Text() != "3") {
+      edit->SetText("3");
+      edit->SetColor(clRed);
+    } else {
+      edit->SetColor(clWindow);
+    }
+    trace.push_back("leave " + edit->Text());
+  };
+  edit->SetText("abc");
+  EXPECT_EQ(edit->Text(), "3");
+  EXPECT_EQ(edit->Color(), clRed);
+  EXPECT_EQ(trace, (std::vector<std::string>{"enter abc", "enter 3", "leave 3", "leave 3"}));
+  EXPECT_EQ(edit->palette().color(QPalette::Base), QColor(Qt::red));
+  edit->SetColor(clWindow);
+  EXPECT_EQ(edit->palette().color(QPalette::Base),
+            QApplication::palette(edit).color(QPalette::Base));
+}
+
+TEST_F(ControlsTest, ButtonClickRunsItsHandlerGuarded) {
+  auto* button = new TButton(&form);
+  button->SetBounds(17, 48, 75, 25);
+  button->SetCaption("Vonal");
+  int clicks = 0;
+  button->OnClick = [&] {
+    ++clicks;
+    throw EInOutError(kIoFileNotFound);
+  };
+  button->click();
+  EXPECT_EQ(clicks, 1);
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<ScriptedDialogs::Message>{
+                {Kind::kError, Application->Title(), "File not found."}}));
+  EXPECT_EQ(button->Left(), 17);
+  EXPECT_EQ(button->Top(), 48);
+  EXPECT_EQ(button->Width(), 75);
+  EXPECT_EQ(button->Height(), 25);
+  EXPECT_EQ(button->Caption(), "Vonal");
+}
+
+TEST_F(ControlsTest, LabelSizesItselfToItsText) {
+  auto* label = new TLabel(&form);
+  label->SetCaption("Szélesség:");
+  const int oneLineWidth = label->Width();
+  const int oneLineHeight = label->Height();
+  EXPECT_GT(oneLineWidth, 20);
+  EXPECT_GE(label->width(), label->sizeHint().width());
+  label->SetCaption("Szélesség: Szélesség:");
+  EXPECT_GT(label->Width(), oneLineWidth);
+  label->SetCaption("Név:\r\nCím:");
+  EXPECT_EQ(label->Caption(), "Név:\r\nCím:");
+  EXPECT_GT(label->Height(), oneLineHeight * 3 / 2);
+  EXPECT_EQ(label->text().toStdString(), "Név:\nCím:");
+}
+
+struct ColorPickCase {
+  const char* name;
+  std::optional<TColor> answer;  // nullopt: cancelled
+  TColor expectedColor;
+  int expectedClicks;
+};
+
+class ButtonColorTest : public ControlsTest,
+                        public ::testing::WithParamInterface<ColorPickCase> {};
+
+TEST_P(ButtonColorTest, TakesOnlyAConfirmedDifferentColour) {
+  auto* button = new TButtonColor(&form);
+  button->SetCaption("Színválasztó");
+  EXPECT_EQ(button->SymbolColor(), clBlack);
+  button->SetSymbolColor(0x00FF8000);
+  int clicks = 0;
+  TColor colorInHandler = -1;
+  button->OnClick = [&] {
+    ++clicks;
+    colorInHandler = button->SymbolColor();
+  };
+  dialogs.QueueColor(GetParam().answer);
+  button->click();
+  EXPECT_EQ(dialogs.ColorRequests(), std::vector<TColor>{0x00FF8000});
+  EXPECT_EQ(button->SymbolColor(), GetParam().expectedColor);
+  EXPECT_EQ(clicks, GetParam().expectedClicks);
+  if (clicks == 1) {
+    EXPECT_EQ(colorInHandler, GetParam().expectedColor);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ButtonColorTest,
+    ::testing::Values(ColorPickCase{"Cancelled", std::nullopt, 0x00FF8000, 0},
+                      ColorPickCase{"SameColour", 0x00FF8000, 0x00FF8000, 0},
+                      ColorPickCase{"NewColour", 0x000000FF, 0x000000FF, 1}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+TEST_F(ControlsTest, ColourButtonPaintsWithAndWithoutSwatch) {
+  auto* button = new TButtonColor(&form);
+  button->SetBounds(0, 0, 113, 25);
+  button->SetCaption("Színválasztó");
+  button->SetSymbolColor(clRed);
+  const QImage withSwatch = button->grab().toImage();
+  button->SetSymbolColor(clNone);
+  const QImage without = button->grab().toImage();
+  auto count = [](const QImage& image, QRgb rgb) {
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y) {
+      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == rgb;
+    }
+    return n;
+  };
+  EXPECT_GT(count(withSwatch, 0xFF0000), 50);
+  EXPECT_EQ(count(without, 0xFF0000), 0);
+}
+
+class PopupMenuTest : public ControlsTest {
+ protected:
+  PopupMenuTest() {
+    setColorWidth = new TMenuItem();
+    setColorWidth->SetCaption("Szín/Szélesség");
+    setColorWidth->OnClick = [this] { picked.push_back("Szín/Szélesség"); };
+    menu->Add(setColorWidth);
+    deleteItem = new TMenuItem();
+    deleteItem->SetCaption("Törlés");
+    deleteItem->OnClick = [this] { picked.push_back("Törlés"); };
+    menu->Add(deleteItem);
+  }
+  TPopupMenu* menu = new TPopupMenu(&form);
+  TMenuItem* setColorWidth;
+  TMenuItem* deleteItem;
+  std::vector<std::string> picked;
+};
+
+TEST_F(PopupMenuTest, RunsThePickedItemAtTheGivenPoint) {
+  dialogs.QueueMenuChoice(1);
+  menu->Popup(QPoint(640, 480));
+  EXPECT_EQ(picked, std::vector<std::string>{"Törlés"});
+  EXPECT_EQ(dialogs.MenuRequests(),
+            (std::vector<std::vector<std::string>>{{"Szín/Szélesség", "Törlés"}}));
+  EXPECT_EQ(dialogs.MenuPositions(), std::vector<QPoint>{QPoint(640, 480)});
+}
+
+TEST_F(PopupMenuTest, DismissedMenuRunsNothing) {
+  dialogs.QueueMenuChoice(-1);
+  menu->Popup(QPoint(10, 10));
+  EXPECT_TRUE(picked.empty());
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(PopupMenuTest, ItemErrorIsShownAndTheCallerGoesOn) {
+  deleteItem->OnClick = [] { throw ERangeError(); };
+  dialogs.QueueMenuChoice(1);
+  bool after = false;
+  Guarded([&] {
+    menu->Popup(QPoint(10, 10));
+    after = true;
+  });
+  EXPECT_TRUE(after);
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<ScriptedDialogs::Message>{
+                {Kind::kError, Application->Title(), "Range check error."}}));
+}
+
+}  // namespace

@@ -1,0 +1,155 @@
+// Drawing the shape lists onto the main window's canvas.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <vector>
+
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/StdCtrls.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+class DrawingTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    CreateWindows();
+  }
+  QColor Pixel(int x, int y) { return Form1->Canvas()->Image().pixelColor(x, y); }
+  bool White(int x, int y) { return Pixel(x, y) == QColor(Qt::white); }
+  // How many pixels of column x from y0 to y1 are not white.
+  int InkInColumn(int x, int y0, int y1) {
+    int n = 0;
+    for (int y = y0; y <= y1; ++y) n += White(x, y) ? 0 : 1;
+    return n;
+  }
+  bool AllWhite() {
+    const QImage& img = Form1->Canvas()->Image();
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixelColor(x, y) != QColor(Qt::white)) return false;
+    return true;
+  }
+};
+
+TEST_F(DrawingTest, KindsAreDrawnInTheirOrderNotInTheOrderMade) {
+  Form1->korok.push_back({{100, 100}, 50, 1, clRed, 0});
+  Form1->vonalak.push_back({{0, 100}, {300, 100}, 1, 0xFF0000 /* blue */, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  // The circle's left point lies on the line; the circle is drawn last.
+  bool redOnTheLine = false;
+  for (int x = 48; x <= 52; ++x) redOnTheLine |= Pixel(x, 100) == QColor(Qt::red);
+  EXPECT_TRUE(redOnTheLine);
+  EXPECT_EQ(Pixel(250, 100), QColor(Qt::blue));
+}
+
+TEST_F(DrawingTest, NegativeWidthsKeepThePenWidthBeforeThem) {
+  Form1->vonalak.push_back({{20, 50}, {180, 50}, 7, clRed, 0});
+  Form1->vonalak.push_back({{20, 100}, {180, 100}, -5, clRed, 0});
+  Form1->vonalak.push_back({{20, 150}, {180, 150}, 2, clRed, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  EXPECT_EQ(InkInColumn(100, 40, 60), 7);
+  EXPECT_EQ(InkInColumn(100, 90, 110), 7);
+  EXPECT_EQ(InkInColumn(100, 140, 160), 2);
+  EXPECT_EQ(Form1->Canvas()->Pen().Width(), 2);
+
+  // A first shape with a negative width takes the width from before.
+  Form1->CanvasTorol();
+  Form1->vonalak.clear();
+  Form1->Canvas()->Pen().SetWidth(5);
+  Form1->vonalak.push_back({{20, 100}, {180, 100}, -5, clRed, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  EXPECT_EQ(InkInColumn(100, 90, 110), 5);
+}
+
+TEST_F(DrawingTest, WidthZeroAndOneDrawOnePixel) {
+  Form1->vonalak.push_back({{20, 50}, {180, 50}, 0, clRed, 0});
+  Form1->vonalak.push_back({{20, 100}, {180, 100}, 1, clRed, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  EXPECT_EQ(InkInColumn(100, 40, 60), 1);
+  EXPECT_EQ(InkInColumn(100, 90, 110), 1);
+}
+
+TEST_F(DrawingTest, ClearingLeavesWhiteAndThePenOfTheColourButton) {
+  Form1->ButtonColor->SetSymbolColor(0x00FF00);
+  Form1->Canvas()->Pen().SetWidth(9);
+  Form1->vonalak.push_back({{20, 50}, {180, 50}, 4, clRed, 0});
+  Form1->korok.push_back({{100, 100}, 30, 3, 0xFF0000, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  ASSERT_FALSE(AllWhite());
+  Form1->CanvasTorol();
+  EXPECT_TRUE(AllWhite());
+  EXPECT_EQ(Form1->Canvas()->Pen().Color(), 0x00FF00);
+  EXPECT_EQ(Form1->Canvas()->Pen().Width(), 3);
+  EXPECT_EQ(Form1->Canvas()->Brush().Style(), bsClear);
+  // The lists are untouched.
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+}
+
+TEST_F(DrawingTest, ARectangleDraggedBackwardsCoversTheSamePixels) {
+  Form1->CanvasTorol();
+  Form1->teglalapok.push_back({{300, 200}, {100, 50}, 1, clRed, 0});
+  Form1->Rajz_Betolt_Strukturabol(false);
+  const QImage backwards = Form1->Canvas()->Image().copy();
+  EXPECT_FALSE(White(100, 50));
+  EXPECT_FALSE(White(200, 50));
+  EXPECT_TRUE(White(200, 125));  // the inside stays as it was
+
+  Form1->CanvasTorol();
+  Form1->teglalapok[0] = {{100, 50}, {300, 200}, 1, clRed, 0};
+  Form1->Rajz_Betolt_Strukturabol(false);
+  EXPECT_EQ(Form1->Canvas()->Image(), backwards);
+}
+
+TEST_F(DrawingTest, AnOversizedRhombusStopsEveryRedrawWithoutAutosave) {
+  WriteFile("utolso_allapot.txt", "before");
+  Form1->rombuszok.push_back({{100, 100}, 2000000000, 1, clRed, 0});
+  Form1->rombuszok.push_back({{300, 300}, 50, 1, clRed, 0});
+  for (int run = 0; run < 2; ++run) {
+    Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+  }
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  for (const auto& r : dialogs.Messages()) {
+    EXPECT_EQ(r.kind, ScriptedDialogs::Kind::kError);
+    EXPECT_EQ(r.text, "Range check error.");
+  }
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), "before");
+  // The rhombus after it was not drawn.
+  EXPECT_TRUE(White(300, 300 - 100));
+  EXPECT_TRUE(White(350, 300));
+}
+
+TEST_F(DrawingTest, EmptyListsDrawNothingButStillAutosave) {
+  WriteFile("utolso_allapot.txt", "before");
+  Form1->Rajz_Betolt_Strukturabol(true);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture);
+}
+
+TEST_F(DrawingTest, ToolOutlinesFollowTheDragRules) {
+  skicco_unit::Start = skicco_unit::Center = TPoint{100, 100};
+  Form1->aktiv_button = "Kör";
+  Form1->Alakzat_Rajzolasa(103, 104);
+  EXPECT_EQ(skicco_unit::Radius, 5);
+
+  Form1->aktiv_button = "Rombusz";
+  Form1->Alakzat_Rajzolasa(200, 400);
+  EXPECT_EQ(skicco_unit::f_per_2, 100);
+  EXPECT_EQ(skicco_unit::e_per_2, 200);
+  EXPECT_EQ(skicco_unit::A, (TPoint{100, -100}));
+  EXPECT_EQ(skicco_unit::B, (TPoint{200, 100}));
+  EXPECT_EQ(skicco_unit::C, (TPoint{100, 300}));
+  EXPECT_EQ(skicco_unit::D, (TPoint{0, 100}));
+  Form1->Alakzat_Rajzolasa(100, 400);  // straight down: all on the press point
+  EXPECT_EQ(skicco_unit::A, (TPoint{100, 100}));
+  EXPECT_EQ(skicco_unit::D, (TPoint{100, 100}));
+
+  // No tool: nothing is drawn.
+  Form1->CanvasTorol();
+  Form1->aktiv_button = "";
+  Form1->Alakzat_Rajzolasa(300, 300);
+  EXPECT_TRUE(AllWhite());
+}
+
+}  // namespace

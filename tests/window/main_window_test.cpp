@@ -1,0 +1,181 @@
+// The main window: start-up, layout, tool buttons and the width field.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+
+#include "dialogs/FelhAdatok.h"
+#include "dialogs/RajzBetoltese.h"
+#include "dialogs/RajzMentese.h"
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/StdCtrls.h"
+#include "platform/TextFile.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+using MainWindowTest = WindowTest;
+
+TEST_F(MainWindowTest, FirstStartCreatesTwoEmptyStateFilesAndSaysNothing) {
+  CreateWindows();
+  EXPECT_TRUE(Exists("torolt_kepernyo.txt"));
+  EXPECT_TRUE(Exists("utolso_allapot.txt"));
+  EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), "");
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), "");
+  EXPECT_FALSE(Exists("FelhAdatok.txt"));
+  EXPECT_TRUE(dialogs.Messages().empty());
+  EXPECT_EQ(Form1->Exe_Dir, Dir());
+  EXPECT_EQ(Form1->aktiv_button, "Vonal");
+  EXPECT_TRUE(Form1->Program_Started);
+  EXPECT_EQ(Form1->program_start_time, now);
+  EXPECT_EQ(Form1->Caption(), "Skicco - Aktív: Vonal rajzolás");
+  EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Megadása");
+  EXPECT_EQ(Form1->Canvas()->Pen().Width(), 3);
+  EXPECT_EQ(Form1->Canvas()->Pen().Color(), clBlack);
+  EXPECT_EQ(Form1->Canvas()->Brush().Style(), bsClear);
+}
+
+TEST_F(MainWindowTest, ALaterStartLeavesExistingStateFilesAlone) {
+  WriteFile("torolt_kepernyo.txt", kEmptyPicture + "V 1 2 3 4 clRed 3\r\n");
+  WriteFile("utolso_allapot.txt", "x");
+  CreateWindows();
+  EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), kEmptyPicture + "V 1 2 3 4 clRed 3\r\n");
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), "x");
+}
+
+TEST_F(MainWindowTest, StoredUserDataAreAnnouncedBeforeTheWindow) {
+  WriteFile("FelhAdatok.txt",
+            "Kiss Béla\r\nkiss@pelda.hu\r\n1999/06/01\r\nFő utca 1\r\n1234\r\n\r\n"
+            "V 1 2 3 4 clRed 3\r\n");
+  CreateWindows();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].kind, ScriptedDialogs::Kind::kMessage);
+  EXPECT_EQ(dialogs.Messages()[0].text,
+            "Aktuális Felhasználó:\r\n\r\nKiss Béla\r\nkiss@pelda.hu\r\n"
+            "1999/06/01\r\nFő utca 1\r\n1234");
+  EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Módosítása");
+  EXPECT_EQ(Form1->customer.irsz, 1234);
+  // The shape lines of the user data file are not read.
+  EXPECT_TRUE(Form1->vonalak.empty());
+}
+
+TEST_F(MainWindowTest, UnreadableUserDataAreReportedAndTheStartGoesOn) {
+  WriteFile("FelhAdatok.txt", "Kiss Béla\r\nk@p.hu\r\n1999/06/01\r\nUtca 1\r\n12ab\r\n");
+  CreateWindows();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].kind, ScriptedDialogs::Kind::kError);
+  EXPECT_EQ(dialogs.Messages()[0].caption, Application->Title());
+  EXPECT_EQ(dialogs.Messages()[0].text, "Invalid numeric input.");
+  EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Megadása");
+  EXPECT_EQ(Form1->customer.nev, "Kiss Béla");
+  // The remaining start-up steps ran.
+  EXPECT_TRUE(Exists("torolt_kepernyo.txt"));
+  EXPECT_TRUE(Exists("utolso_allapot.txt"));
+  EXPECT_EQ(Form1->aktiv_button, "Vonal");
+  ASSERT_NE(Form1->DeleteItem, nullptr);
+  EXPECT_EQ(Form1->SetColorWidthItem->Caption(), "Szín/Szélesség");
+  EXPECT_EQ(Form1->DeleteItem->Caption(), "Törlés");
+}
+
+TEST_F(MainWindowTest, StateFilesGoToTheWorkingDirectoryNotTheProgramFolder) {
+  CreateWindows();
+  EXPECT_NE(Form1->Exe_Dir, QCoreApplication::applicationDirPath().toStdString());
+  EXPECT_TRUE(Exists("utolso_allapot.txt"));
+}
+
+TEST_F(MainWindowTest, LayoutAtTheMinimumSize) {
+  CreateWindows();
+  Form1->Show();
+  Form1->SetWidth(700);
+  Form1->SetHeight(300);
+  ASSERT_EQ(Form1->Width(), 700);
+  ASSERT_EQ(Form1->Height(), 300);
+  EXPECT_EQ(Form1->ButtonColor->Left(), 547);
+  EXPECT_EQ(Form1->EditLineWidth->Left(), 436);
+  EXPECT_EQ(Form1->LabelLineWidth->Width(), 52);
+  EXPECT_EQ(Form1->LabelLineWidth->Left(), 374);
+  EXPECT_EQ(Form1->ButtonVisszaRajzol->Left(), 557);
+  EXPECT_EQ(Form1->ButtonKepTorles->Left(), 452);
+  for (TButton* b : {Form1->ButtonFelhAdatok, Form1->ButtonSave, Form1->ButtonLoad,
+                     Form1->ButtonKepTorles, Form1->ButtonVisszaRajzol}) {
+    EXPECT_EQ(b->Top(), 254) << b->Caption();
+  }
+  // Nothing else moves.
+  EXPECT_EQ(Form1->ButtonColor->Top(), 48);
+  EXPECT_EQ(Form1->LabelLineWidth->Top(), 51);
+  EXPECT_EQ(Form1->ButtonSave->Left(), 224);
+  EXPECT_EQ(Form1->ButtonRombusz->Left(), 283);
+
+  // The window cannot be made smaller.
+  Form1->SetWidth(600);
+  Form1->SetHeight(200);
+  EXPECT_EQ(Form1->Width(), 700);
+  EXPECT_EQ(Form1->Height(), 300);
+}
+
+TEST_F(MainWindowTest, ToolButtonsSetTheToolAndTheCaption) {
+  CreateWindows();
+  struct Case {
+    TButton* button;
+    const char* kind;
+  };
+  const std::vector<Case> cases = {{Form1->ButtonKor, "Kör"},
+                                   {Form1->ButtonTeglalap, "Téglalap"},
+                                   {Form1->ButtonRombusz, "Rombusz"},
+                                   {Form1->ButtonRombusz, "Rombusz"},
+                                   {Form1->ButtonVonal, "Vonal"}};
+  for (const auto& c : cases) {
+    c.button->click();
+    EXPECT_EQ(Form1->aktiv_button, c.kind);
+    EXPECT_EQ(Form1->Caption(), std::string("Skicco - Aktív: ") + c.kind + " rajzolás");
+  }
+}
+
+TEST_F(MainWindowTest, WidthFieldCheck) {
+  CreateWindows();
+  struct Case {
+    const char* typed;
+    const char* shown;
+    bool red;
+  };
+  const std::vector<Case> cases = {
+      {"abc", "3", true},   {"-", "3", true},     {"7 ", "3", true},
+      {"", "3", true},      {"2147483648", "3", true}, {"0", "1", false},
+      {"00", "00", false},  {"-0", "-0", false},  {"-5", "-5", false},
+      {" 7", " 7", false},  {"$1F", "$1F", false}, {"12", "12", false},
+  };
+  TEdit* field = Form1->EditLineWidth;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    field->SetText("5");  // a known start: a whole number on the window colour
+    ASSERT_EQ(field->Color(), clWindow);
+    field->SetText(c.typed);
+    EXPECT_EQ(field->Text(), c.shown);
+    EXPECT_EQ(field->Color(), c.red ? clRed : clWindow);
+  }
+  // Red stays until the next whole number.
+  field->SetText("x");
+  EXPECT_EQ(field->Color(), clRed);
+  field->SetText("4");
+  EXPECT_EQ(field->Color(), clWindow);
+  // The check does not touch the pen.
+  EXPECT_EQ(Form1->Canvas()->Pen().Width(), 3);
+}
+
+TEST_F(MainWindowTest, SaveLoadAndUserDataButtonsShowTheirDialogs) {
+  CreateWindows();
+  EXPECT_FALSE(Form2->Visible());
+  EXPECT_FALSE(Form3->Visible());
+  EXPECT_FALSE(Form4->Visible());
+  Form1->ButtonSave->click();
+  EXPECT_TRUE(Form3->Visible());
+  Form1->ButtonLoad->click();
+  EXPECT_TRUE(Form4->Visible());
+  Form1->ButtonFelhAdatok->click();
+  EXPECT_TRUE(Form2->Visible());
+}
+
+}  // namespace
