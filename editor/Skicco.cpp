@@ -2,7 +2,6 @@
 // the width field.
 #include "editor/Skicco.h"
 
-#include "dialogs/FelhAdatok.h"
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
 #include "editor/WidthField.h"
@@ -158,6 +157,5 @@ void TForm1::ButtonRombuszClick() { SelectTool(kRombusz); }
 
 void TForm1::EditLineWidthChange() { CheckWidthField(*EditLineWidth); }
 
-void TForm1::ButtonFelhAdatokClick() { Form2->Show(); }
 void TForm1::ButtonSaveClick() { Form3->Show(); }
 void TForm1::ButtonLoadClick() { Form4->Show(); }

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "MouseDriver.h"
+#include "support/MouseDriver.h"
 #include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
