@@ -1,0 +1,313 @@
+// Mouse drawing on the main window: the live outline, the shape stored at the
+// release, the cursor, the context menu and the deferred restore.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <string>
+#include <vector>
+
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "support/MouseDriver.h"
+#include "support/WindowFixture.h"
+
+namespace {
+
+class MouseTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    WindowTest::SetUp();
+    CreateWindows();
+    Form1->Show();
+    // The restore of the previous run's picture (an empty one here) is done
+    // by the first movement; it is tested on its own below.
+    AdvanceMs(1000);
+    // Two points: a movement to where the pointer already is never arrives.
+    MouseDriver mouse(Form1);
+    mouse.Move({700, 600});
+    mouse.Move({701, 600});
+    ASSERT_FALSE(Form1->Program_Started);
+  }
+  QColor Pixel(int x, int y) { return Form1->Canvas()->Image().pixelColor(x, y); }
+  bool White(int x, int y) { return Pixel(x, y) == QColor(Qt::white); }
+
+  void Drag(QPoint from, QPoint to, Qt::KeyboardModifiers mods = {}) {
+    MouseDriver mouse(Form1);
+    mouse.Move(from, mods);
+    mouse.Press(Qt::LeftButton, from, mods);
+    mouse.Move((from + to) / 2, mods);
+    mouse.Move(to, mods);
+    mouse.Release(Qt::LeftButton, to, mods);
+  }
+};
+
+TEST_F(MouseTest, EachToolStoresItsShapeAtTheRelease) {
+  struct Case {
+    void (TForm1::*tool)();
+    QPoint from, to;
+    std::string line;
+  };
+  const std::vector<Case> cases = {
+      {&TForm1::ButtonVonalClick, {100, 200}, {300, 250}, "V 100 200 300 250 clBlack 3"},
+      {&TForm1::ButtonTeglalapClick, {300, 400}, {100, 150}, "T 300 400 100 150 clBlack 3"},
+      {&TForm1::ButtonKorClick, {400, 300}, {403, 304}, "K 400 300 5 clBlack 3"},
+      {&TForm1::ButtonRombuszClick, {500, 300}, {600, 600}, "R 500 300 100 clBlack 3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Form1->shapes.Clear();
+    (Form1->*c.tool)();
+    Drag(c.from, c.to);
+    EXPECT_EQ(Form1->shapes.Count(), 1u);
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture + c.line + "\r\n");
+  }
+}
+
+TEST_F(MouseTest, WidthAndColourAreReadAtTheRelease) {
+  Form1->ButtonColor->SetSymbolColor(clRed);
+  Form1->EditLineWidth->SetText("-5");
+  Drag({100, 200}, {300, 200});
+  ASSERT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_EQ(Form1->vonalak[0].width, -5);
+  EXPECT_EQ(Form1->vonalak[0].color, clRed);
+  // The outline was drawn with the width the pen had before: 3.
+  int ink = 0;
+  for (int y = 190; y <= 210; ++y) ink += White(200, y) ? 0 : 1;
+  EXPECT_EQ(ink, 3);
+}
+
+TEST_F(MouseTest, TheLiveOutlineFollowsTheMouseAndIsPaintedOver) {
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 300});
+  mouse.Press(Qt::LeftButton, {100, 300});
+  mouse.Move({200, 300});
+  EXPECT_FALSE(White(150, 300));
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  mouse.Move({200, 400});
+  // The first outline is gone, the second is there.
+  EXPECT_TRUE(White(190, 300));
+  EXPECT_FALSE(White(150, 350));
+  mouse.Release(Qt::LeftButton, {200, 400});
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+}
+
+TEST_F(MouseTest, ModifierKeysStopThePreviewButNotTheShape) {
+  Drag({100, 300}, {300, 300}, Qt::ShiftModifier);
+  // The midpoint outline was never painted; the redraw after the release
+  // painted the stored line.
+  ASSERT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_FALSE(White(200, 300));
+  Form1->CanvasTorol();
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 500});
+  mouse.Press(Qt::LeftButton, {100, 500}, Qt::ControlModifier);
+  mouse.Move({200, 500}, Qt::ControlModifier);
+  EXPECT_TRUE(White(150, 500));
+  EXPECT_EQ(Screen::Cursor(), crDefault);
+  mouse.Release(Qt::LeftButton, {200, 500}, Qt::ControlModifier);
+}
+
+TEST_F(MouseTest, ClicksStoreShapesOfZeroSize) {
+  Form1->ButtonKorClick();
+  MouseDriver mouse(Form1);
+  mouse.Move({400, 300});
+  mouse.Press(Qt::LeftButton, {400, 300});
+  mouse.Release(Qt::LeftButton, {400, 300});
+  mouse.DoubleClick(Qt::LeftButton, {500, 300});
+  ASSERT_EQ(Form1->korok.size(), 3u);
+  EXPECT_EQ(Form1->korok[0].r, 0);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"),
+            kEmptyPicture + "K 400 300 0 clBlack 3\r\nK 500 300 0 clBlack 3\r\n"
+                            "K 500 300 0 clBlack 3\r\n");
+}
+
+TEST_F(MouseTest, WithoutAToolNothingIsStoredButTheAutosaveIsWritten) {
+  Form1->aktiv_button.clear();
+  WriteFile("utolso_allapot.txt", "before");
+  Drag({100, 300}, {300, 300});
+  EXPECT_EQ(Form1->shapes.Count(), 0u);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture);
+}
+
+TEST_F(MouseTest, ADragReleasedOutsideTheWindowKeepsItsCoordinates) {
+  Drag({100, 300}, {-50, -20});
+  ASSERT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_EQ(Form1->vonalak[0].stop, (TPoint{-50, -20}));
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture + "V 100 300 -50 -20 clBlack 3\r\n");
+}
+
+TEST_F(MouseTest, TheCursorIsTheCrossOverShapes) {
+  Form1->vonalak.push_back({{100, 300}, {300, 300}, 3, clBlack, 0});
+  MouseDriver mouse(Form1);
+  mouse.Move({200, 301});
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  mouse.Move({200, 350});
+  EXPECT_EQ(Screen::Cursor(), crDefault);
+}
+
+TEST_F(MouseTest, ARightPressOnAShapeOpensTheMenuAndDeletesTheTopShape) {
+  Form1->vonalak.push_back({{100, 300}, {300, 300}, 3, clBlack, 0});
+  Form1->korok.push_back({{200, 350}, 50, 3, clRed, 0});
+  Form1->korok.push_back({{600, 300}, 20, 3, clRed, 0});
+  MouseDriver mouse(Form1);
+
+  // Empty surface: no menu, the selection keeps its value.
+  mouse.Move({700, 500});
+  mouse.Press(Qt::RightButton, {700, 500});
+  mouse.Release(Qt::RightButton, {700, 500});
+  EXPECT_TRUE(dialogs.MenuRequests().empty());
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, "");
+
+  // The line and the first circle meet at (200, 300): the circle wins.
+  dialogs.QueueMenuChoice(1);
+  mouse.Move({200, 300});
+  mouse.Press(Qt::RightButton, {200, 300});
+  mouse.Release(Qt::RightButton, {200, 300});
+  ASSERT_EQ(dialogs.MenuRequests().size(), 1u);
+  EXPECT_EQ(dialogs.MenuRequests()[0],
+            (std::vector<std::string>{"Szín/Szélesség", "Törlés"}));
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->popup_alakzat_i, 0);
+  ASSERT_EQ(Form1->korok.size(), 1u);
+  EXPECT_EQ(Form1->korok[0].center, (TPoint{600, 300}));
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"),
+            kEmptyPicture + "V 100 300 300 300 clBlack 3\r\nK 600 300 20 clRed 3\r\n");
+  // The selection still names the same kind and index.
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->popup_alakzat_i, 0);
+}
+
+TEST_F(MouseTest, DeletingKeepsTheOrderAndIgnoresIndicesOutsideTheList) {
+  for (int i = 0; i < 3; ++i) {
+    Form1->teglalapok.push_back({{10 * i, 0}, {10 * i + 5, 5}, 1, clBlack, 0});
+  }
+  Form1->popup_alakzat_tipusa = "Téglalap";
+  Form1->popup_alakzat_i = 1;
+  Form1->PopupItemDeleteClick();
+  ASSERT_EQ(Form1->teglalapok.size(), 2u);
+  EXPECT_EQ(Form1->teglalapok[0].start.x, 0);
+  EXPECT_EQ(Form1->teglalapok[1].start.x, 20);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"),
+            kEmptyPicture + "T 0 0 5 5 clBlack 1\r\nT 20 0 25 5 clBlack 1\r\n");
+
+  struct Case {
+    const char* kind;
+    int32_t index;
+  };
+  for (const Case c : std::vector<Case>{{"Téglalap", 2}, {"Téglalap", -1}, {"Kör", 0},
+                                        {"téglalap", 0}, {"", 0}}) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.index);
+    WriteFile("utolso_allapot.txt", "before");
+    Form1->popup_alakzat_tipusa = c.kind;
+    Form1->popup_alakzat_i = c.index;
+    Form1->PopupItemDeleteClick();
+    EXPECT_EQ(Form1->teglalapok.size(), 2u);
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"),
+              kEmptyPicture + "T 0 0 5 5 clBlack 1\r\nT 20 0 25 5 clBlack 1\r\n");
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+TEST_F(MouseTest, TheHitTestPrefersTheShapePaintedLast) {
+  Form1->vonalak.push_back({{0, 100}, {400, 100}, 3, clBlack, 0});
+  Form1->vonalak.push_back({{200, 0}, {200, 400}, 3, clBlack, 0});
+  EXPECT_TRUE(Form1->Eger_Alakzaton_Rajta_Van(200, 100));
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Vonal");
+  EXPECT_EQ(Form1->aktiv_alakzat_i, 1);
+  EXPECT_NE(Form1->vonalak[0].active, 0);
+  EXPECT_NE(Form1->vonalak[1].active, 0);
+
+  Form1->teglalapok.push_back({{150, 100}, {250, 200}, 1, clBlack, 0});
+  Form1->korok.push_back({{200, 150}, 50, 1, clBlack, 0});
+  EXPECT_TRUE(Form1->Eger_Alakzaton_Rajta_Van(200, 100));
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->aktiv_alakzat_i, 0);
+
+  // A miss leaves the last hit, and rewrites every flag.
+  EXPECT_FALSE(Form1->Eger_Alakzaton_Rajta_Van(390, 390));
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->vonalak[0].active, 0);
+  EXPECT_EQ(Form1->korok[0].active, 0);
+
+  // Only the line is under (10, 100).
+  EXPECT_TRUE(Form1->Eger_Alakzaton_Rajta_Van(10, 100));
+  EXPECT_NE(Form1->vonalak[0].active, 0);
+  EXPECT_EQ(Form1->vonalak[1].active, 0);
+  EXPECT_EQ(Form1->teglalapok[0].active, 0);
+  EXPECT_EQ(Form1->korok[0].active, 0);
+}
+
+class DeferredRestoreTest : public WindowTest {
+ protected:
+  const std::string previous = kEmptyPicture + "V 100 300 300 300 clRed 3\r\n";
+  void Start() {
+    WriteFile("utolso_allapot.txt", previous);
+    CreateWindows();
+    Form1->Show();
+  }
+};
+
+TEST_F(DeferredRestoreTest, TheFirstMovementAfterHalfASecondRestoresOnce) {
+  Start();
+  MouseDriver mouse(Form1);
+  AdvanceMs(500);  // exactly 500 ms does not count
+  mouse.Move({500, 500});
+  EXPECT_TRUE(Form1->Program_Started);
+  EXPECT_EQ(Form1->shapes.Count(), 0u);
+  AdvanceMs(1);
+  mouse.Move({501, 500});
+  EXPECT_FALSE(Form1->Program_Started);
+  ASSERT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_NE(Form1->Canvas()->Image().pixelColor(200, 300), QColor(Qt::white));
+  // Later movements do not load again.
+  WriteFile("utolso_allapot.txt", kEmptyPicture);
+  mouse.Move({502, 500});
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+}
+
+TEST_F(DeferredRestoreTest, AMissingAutosaveIsReportedOnce) {
+  CreateWindows();
+  Form1->Show();
+  ::unlink(PathOf("utolso_allapot.txt").c_str());
+  MouseDriver mouse(Form1);
+  AdvanceMs(600);
+  mouse.Move({500, 500});
+  mouse.Move({501, 500});
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].text, "A utolso_allapot.txt nem létezik.");
+  EXPECT_FALSE(Form1->Program_Started);
+}
+
+TEST_F(DeferredRestoreTest, AnUnreadableAutosaveIsTriedAgainAtTheNextMovement) {
+  CreateWindows();
+  Form1->Show();
+  ::unlink(PathOf("utolso_allapot.txt").c_str());
+  ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+  MouseDriver mouse(Form1);
+  AdvanceMs(600);
+  mouse.Move({500, 500});
+  mouse.Move({501, 500});
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  EXPECT_EQ(dialogs.Messages()[1].kind, ScriptedDialogs::Kind::kError);
+  EXPECT_EQ(dialogs.Messages()[1].text, "File access denied.");
+  EXPECT_TRUE(Form1->Program_Started);
+  ::unlink(PathOf("utolso_allapot.txt").c_str());
+  WriteFile("utolso_allapot.txt", previous);
+  mouse.Move({502, 500});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+}
+
+TEST_F(DeferredRestoreTest, AShapeFinishedBeforeTheRestoreKeepsThePreviousPicture) {
+  Start();
+  Form1->ButtonKorClick();
+  MouseDriver mouse(Form1);
+  mouse.Move({400, 400});  // within the first 500 ms: no restore yet
+  mouse.Press(Qt::LeftButton, {400, 400});
+  mouse.Release(Qt::LeftButton, {400, 400});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous + "K 400 400 0 clBlack 3\r\n");
+}
+
+}  // namespace
