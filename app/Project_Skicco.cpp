@@ -1,10 +1,33 @@
 // Program entry: initialise, create the five windows, run the event loop.
 #include <QApplication>
+#include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "editor/ProgramForms.h"
 #include "platform/Application.h"
 
+namespace {
+
+// Qt wants a private runtime folder and says so on the terminal when the
+// session has none (a bare X server, a root shell); give it the one it would
+// fall back to.
+void EnsureRuntimeFolder() {
+  if (std::getenv("XDG_RUNTIME_DIR") != nullptr) return;
+  const std::string dir = "/tmp/runtime-" + std::to_string(getuid());
+  ::mkdir(dir.c_str(), 0700);
+  struct stat st {};
+  if (::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) &&
+      st.st_uid == getuid() && (st.st_mode & 0777) == 0700) {
+    setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
+  }
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  EnsureRuntimeFolder();
   QApplication app(argc, argv);
   Application->Initialize();
   CreateProgramForms();
