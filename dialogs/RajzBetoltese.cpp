@@ -1,12 +1,110 @@
 #include "dialogs/RajzBetoltese.h"
 
+#include <vector>
+
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/SysUtils.h"
+
 TForm4* Form4 = nullptr;
 
 TForm4::TForm4() {
   SetCaption("Rajz Betoltese");
   SetClientSize(624, 470);
   SetColor(clBtnFace);
+
+  // Made in tab order.
+  DriveComboBox1 = new TDriveComboBox(this);
+  DriveComboBox1->SetBounds(8, 8, 145, 21);
+  DirectoryListBox1 = new TDirectoryListBox(this);
+  DirectoryListBox1->SetBounds(8, 35, 457, 367);
+  FileListBox1 = new TFileListBox(this);
+  FileListBox1->SetBounds(471, 35, 145, 367);
+  FileListBox1->SetItemHeight(15);
+  ButtonLoad = new TButton(this);
+  ButtonLoad->SetCaption("Rajz Betöltése (*.txt)");
+  ButtonLoad->SetBounds(320, 437, 145, 25);
+  ButtonExit = new TButton(this);
+  ButtonExit->SetCaption("Mégse");
+  ButtonExit->SetBounds(471, 437, 145, 25);
+  LabelSelectedFolderFile = new TLabel(this);
+  LabelSelectedFolderFile->SetBounds(159, 8, 0, 15);
+  LabelSelectedFile = new TLabel(this);
+  // Labels are as wide as their text.
+  LabelSelectedFile->SetCaption("Még nincs file kiválasztva.");
+  LabelSelectedFile->SetBounds(8, 441, LabelSelectedFile->Width(), 15);
+
+  DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
+  DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
+  FileListBox1->OnChange = [this] { FileListBox1Change(); };
+  ButtonLoad->OnClick = [this] { ButtonLoadClick(); };
+  ButtonExit->OnClick = [this] { ButtonExitClick(); };
+
   OnCreate = [this] { FormCreate(); };
+  TForm::OnShow = [this] { OnShow(); };
+  OnResize = [this] { FormOnResize(); };
+  OnClose = [this] { FormClose(); };
 }
 
-void TForm4::FormCreate() {}
+void TForm4::OnShow() {
+  Screen::SetCursor(crDefault);
+  FileListBox1->Update();
+}
+
+void TForm4::FormCreate() {
+  Screen::SetCursor(crDefault);
+  SetWidth(1000);
+  SetHeight(600);
+  SetMinWidth(600);
+  SetMinHeight(300);
+  SetButtonsLabelsTexts();
+  // The list has no window yet: it is first filled, with this mask, when the
+  // dialog first shows.
+  FileListBox1->Update();
+  FileListBox1->SetMask("*.txt");
+}
+
+void TForm4::FormOnResize() { SetButtonsLabelsTexts(); }
+
+void TForm4::SetButtonsLabelsTexts() {
+  const int W = Width();
+  const int H = Height();
+  FileListBox1->SetLeft(W - FileListBox1->Width() - 40);
+  DirectoryListBox1->SetWidth(FileListBox1->Left() - 50);
+  ButtonExit->SetLeft(DirectoryListBox1->Left());
+  ButtonLoad->SetLeft(DirectoryListBox1->Left() + DirectoryListBox1->Width() -
+                      ButtonLoad->Width());
+  LabelSelectedFile->SetLeft(ButtonLoad->Left());
+  ButtonExit->SetTop(H - ButtonExit->Height() - 60);
+  LabelSelectedFile->SetTop(H - 60);
+  ButtonLoad->SetTop(H - ButtonLoad->Height() - 60);
+  FileListBox1->SetHeight(ButtonExit->Top() - 60);
+  DirectoryListBox1->SetHeight(ButtonExit->Top() - 60);
+}
+
+void TForm4::ButtonLoadClick() {
+  Form1->Rajz_Betolt(LoadFolderAndFileName);
+  Close();
+}
+
+// Every change of the selection, and every re-read, takes the selected path;
+// the file's name stays in the label after the selection has gone.
+void TForm4::FileListBox1Change() {
+  LoadFolderAndFileName = FileListBox1->FileName();
+  LabelSelectedFolderFile->SetCaption(LoadFolderAndFileName);
+  std::vector<std::string> pieces;
+  ExtractStrings("/", "", LoadFolderAndFileName, pieces);
+  if (!pieces.empty()) LabelSelectedFile->SetCaption(pieces.back() + " betöltése.");
+}
+
+void TForm4::DriveComboBox1Change() {
+  DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+void TForm4::DirectoryListBox1Change() {
+  FileListBox1->SetFileName(DirectoryListBox1->Directory());
+}
+
+void TForm4::ButtonExitClick() { Close(); }
+
+void TForm4::FormClose() { FileListBox1->Update(); }

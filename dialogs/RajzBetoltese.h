@@ -1,11 +1,39 @@
+// The load dialog: loads the picture from a drawing file picked in its file
+// list.
 #pragma once
 
+#include <string>
+
+#include "platform/FileCtrl.h"
 #include "platform/Forms.h"
+#include "platform/StdCtrls.h"
 
 class TForm4 : public TForm {
  public:
   TForm4();
+
+  // Controls, as the window description places them.
+  TDriveComboBox* DriveComboBox1;
+  TDirectoryListBox* DirectoryListBox1;
+  TFileListBox* FileListBox1;
+  TButton* ButtonLoad;
+  TButton* ButtonExit;
+  TLabel* LabelSelectedFolderFile;
+  TLabel* LabelSelectedFile;
+
+  void OnShow();
   void FormCreate();
+  void FormOnResize();
+  void SetButtonsLabelsTexts();
+  void ButtonLoadClick();
+  void FileListBox1Change();
+  void DriveComboBox1Change();
+  void DirectoryListBox1Change();
+  void ButtonExitClick();
+  void FormClose();
+
+  // The full path of the file selected in the file list; empty while none is.
+  std::string LoadFolderAndFileName;
 };
 
 extern TForm4* Form4;

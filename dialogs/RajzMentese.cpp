@@ -1,12 +1,128 @@
 #include "dialogs/RajzMentese.h"
 
+#include <string>
+#include <vector>
+
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "platform/SysUtils.h"
+#include "platform/TextFile.h"
+
 TForm3* Form3 = nullptr;
 
 TForm3::TForm3() {
   SetCaption("Rajz Elmentése");
   SetClientSize(838, 493);
   SetColor(clBtnFace);
+
+  // Made in tab order.
+  EditFileName = new TEdit(this);
+  EditFileName->SetBounds(8, 442, 601, 23);
+  ButtonSave = new TButton(this);
+  ButtonSave->SetCaption("Mentés");
+  ButtonSave->SetBounds(648, 441, 75, 25);
+  DriveComboBox1 = new TDriveComboBox(this);
+  DriveComboBox1->SetBounds(8, 8, 205, 21);
+  DirectoryListBox1 = new TDirectoryListBox(this);
+  DirectoryListBox1->SetBounds(8, 35, 601, 353);
+  ButtonExit = new TButton(this);
+  ButtonExit->SetCaption("Mégse");
+  ButtonExit->SetBounds(747, 441, 75, 25);
+  FileListBox1 = new TFileListBox(this);
+  FileListBox1->SetBounds(617, 35, 205, 352);
+  FileListBox1->SetItemHeight(15);
+  LabelFilePath = new TLabel(this);
+  LabelFilePath->SetBounds(227, 8, 0, 15);
+  LabelInstruction = new TLabel(this);
+  // Labels are as wide as their text.
+  LabelInstruction->SetCaption("Ide írja a fájlnevet. A mentés txt formában történik.");
+  LabelInstruction->SetBounds(8, 408, LabelInstruction->Width(), 15);
+
+  ButtonSave->OnClick = [this] { ButtonSaveClick(); };
+  DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
+  DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
+  ButtonExit->OnClick = [this] { ButtonExitClick(); };
+  FileListBox1->OnChange = [this] { FileListBox1Change(); };
+
   OnCreate = [this] { FormCreate(); };
+  TForm::OnShow = [this] { OnShow(); };
+  OnResize = [this] { FormOnResize(); };
+  OnClose = [this] { FormClose(); };
 }
 
-void TForm3::FormCreate() {}
+void TForm3::OnShow() {
+  Screen::SetCursor(crDefault);
+  FileListBox1->Update();
+}
+
+void TForm3::FormCreate() {
+  Screen::SetCursor(crDefault);
+  SetWidth(1000);
+  SetHeight(600);
+  SetMinWidth(600);
+  SetMinHeight(300);
+  SetButtonsLabelsTexts();
+  // The list has no window yet: it is filled when the dialog first shows.
+  FileListBox1->Update();
+}
+
+void TForm3::FormOnResize() { SetButtonsLabelsTexts(); }
+
+void TForm3::SetButtonsLabelsTexts() {
+  const int W = Width();
+  const int H = Height();
+  FileListBox1->SetLeft(W - FileListBox1->Width() - 40);
+  ButtonExit->SetLeft(W - ButtonExit->Width() - 40);
+  ButtonSave->SetLeft(FileListBox1->Left());
+  ButtonExit->SetTop(H - ButtonExit->Height() - 60);
+  ButtonSave->SetTop(ButtonExit->Top());
+  EditFileName->SetTop(ButtonSave->Top());
+  LabelInstruction->SetTop(EditFileName->Top() + LabelInstruction->Height() + 10);
+  FileListBox1->SetHeight(ButtonExit->Top() - 60);
+  DirectoryListBox1->SetHeight(ButtonExit->Top() - 60);
+  DirectoryListBox1->SetWidth(FileListBox1->Left() - 50);
+  EditFileName->SetWidth(FileListBox1->Left() - 50);
+}
+
+// The name is used as typed, relative to the current directory, with ".txt"
+// added unless its last dot-separated piece is "txt".
+void TForm3::ButtonSaveClick() {
+  const std::string typed = EditFileName->Text();
+  std::vector<std::string> pieces;
+  ExtractStrings(".", "", typed, pieces);
+  std::string fileName;
+  if (!pieces.empty()) fileName = pieces.back() == "txt" ? typed : typed + ".txt";
+
+  if (FileExists(fileName)) {
+    if (GetDialogs().Confirm("A " + fileName + " létezik. Felülírja ?")) {
+      Form1->SavePicToFile(fileName);
+      Close();
+    }
+    return;
+  }
+  Form1->SavePicToFile(fileName);
+  ShowMessagePos("Rajzát " + fileName + " fájlnévvel sikeresen mentette.", -1, -1);
+  Close();
+}
+
+void TForm3::DirectoryListBox1Change() {
+  FileListBox1->SetFileName(DirectoryListBox1->Directory());
+}
+
+void TForm3::DriveComboBox1Change() {
+  DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+// A picked file puts its name into the name field.
+void TForm3::FileListBox1Change() {
+  const std::string path = FileListBox1->FileName();
+  LabelFilePath->SetCaption(path);
+  std::vector<std::string> pieces;
+  ExtractStrings("/", "", path, pieces);
+  if (!pieces.empty()) EditFileName->SetText(pieces.back());
+}
+
+void TForm3::ButtonExitClick() { Close(); }
+
+void TForm3::FormClose() { FileListBox1->Update(); }

@@ -84,28 +84,32 @@ void TForm::DoCreate() {
   if (OnCreate) Guarded(OnCreate);
 }
 
+// The outer size of a window is its client area plus a standard frame: 8
+// pixels at the sides and the bottom, 31 at the top with the caption. The
+// windows' layout rules and size limits are written against that frame, so
+// it is the same under every window manager, and under none. A window with
+// its own title bar has no frame around its client area.
 QMargins TForm::FrameMargins() const {
-  const QRect outer = frameGeometry();
-  const QRect inner = geometry();
-  return QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
-                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
+  if (titleBar_ != nullptr) return QMargins();
+  return QMargins(8, 31, 8, 8);
 }
 
 void TForm::SetClientSize(int width, int height) { resize(width, height); }
 
-int TForm::Width() const { return frameGeometry().width(); }
-int TForm::Height() const { return frameGeometry().height(); }
+int TForm::Width() const {
+  const QMargins m = FrameMargins();
+  return width() + m.left() + m.right();
+}
+int TForm::Height() const {
+  const QMargins m = FrameMargins();
+  return height() + m.top() + m.bottom();
+}
 
 void TForm::SetOuterSize(std::optional<int> outerWidth, std::optional<int> outerHeight) {
   const QMargins m = FrameMargins();
   const int w = outerWidth ? *outerWidth - m.left() - m.right() : width();
   const int h = outerHeight ? *outerHeight - m.top() - m.bottom() : height();
   resize(std::max(0, w), std::max(0, h));
-  if (!isVisible() && titleBar_ == nullptr && m.isNull()) {
-    // The frame is not known yet: take its size off when it is.
-    pendingOuterSize_ = QSize(outerWidth ? *outerWidth : Width(),
-                              outerHeight ? *outerHeight : Height());
-  }
 }
 
 void TForm::SetWidth(int width) { SetOuterSize(width, std::nullopt); }
@@ -139,21 +143,6 @@ void TForm::ApplySizeLimits() {
   const int maxH = maxHeight_ > 0 ? std::max(minH, maxHeight_ - frameH) : QWIDGETSIZE_MAX;
   if (minimumSize() != QSize(minW, minH)) setMinimumSize(minW, minH);
   if (maximumSize() != QSize(maxW, maxH)) setMaximumSize(maxW, maxH);
-}
-
-// The window system tells the frame's size only after the window is shown;
-// the outer limits and a pending outer size are re-applied then.
-void TForm::SyncFrame() {
-  const QMargins m = FrameMargins();
-  if (m == knownMargins_) return;
-  knownMargins_ = m;
-  ApplySizeLimits();
-  if (pendingOuterSize_ && !m.isNull()) {
-    const QSize outer = *pendingOuterSize_;
-    pendingOuterSize_.reset();
-    resize(std::max(0, outer.width() - m.left() - m.right()),
-           std::max(0, outer.height() - m.top() - m.bottom()));
-  }
 }
 
 std::string TForm::Caption() const { return windowTitle().toStdString(); }
@@ -199,6 +188,7 @@ TCanvas* TForm::Canvas() {
 
 void TForm::EnableCustomTitleBar(TTitleBarPanel* panel) {
   titleBar_ = panel;
+  ApplySizeLimits();  // the frame is gone
   const bool wasVisible = isVisible();
   setWindowFlag(Qt::FramelessWindowHint, true);
   if (wasVisible) {
@@ -222,18 +212,6 @@ void TForm::ToggleMaximized() {
   setGeometry(where->availableGeometry());
 }
 
-bool TForm::event(QEvent* event) {
-  const bool result = QWidget::event(event);
-  switch (event->type()) {
-    case QEvent::Move:
-    case QEvent::Resize:
-    case QEvent::Show:
-    case QEvent::WindowStateChange: SyncFrame(); break;
-    default: break;
-  }
-  return result;
-}
-
 void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   // Spontaneous show events come from the window system (a minimised window
@@ -241,8 +219,24 @@ void TForm::showEvent(QShowEvent* event) {
   if (!event->spontaneous() && !reshowing_ && OnShow) Guarded(OnShow);
 }
 
+// A close handler that fails keeps the window open: its error is shown, and
+// the window stays as it was.
 void TForm::closeEvent(QCloseEvent* event) {
-  if (OnClose) Guarded(OnClose);
+  bool failed = false;
+  if (OnClose) {
+    Guarded([this, &failed] {
+      try {
+        OnClose();
+      } catch (...) {
+        failed = true;
+        throw;
+      }
+    });
+  }
+  if (failed) {
+    event->ignore();
+    return;
+  }
   event->accept();
   if (Application->MainForm() == this) QCoreApplication::exit(0);
 }

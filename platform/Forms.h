@@ -75,9 +75,9 @@ class TForm : public QWidget {
   void SetClientHeight(int height) { SetClientSize(width(), height); }
   TRect ClientRect() const { return TRect{0, 0, width(), height()}; }
 
-  // Outer size and place: frame and title bar included; the same as the
-  // client area while the window system has not framed the window yet and
-  // for windows without a frame.
+  // Outer size: the client area plus the standard frame (8 pixels at the
+  // sides and the bottom, 31 at the top), whatever the window manager draws;
+  // the same as the client area for a window with its own title bar.
   int Width() const;
   int Height() const;
   void SetWidth(int width);
@@ -103,8 +103,9 @@ class TForm : public QWidget {
   // A hidden window is shown and its show handler runs; a visible one is
   // only brought to the front.
   void Show();
-  // Runs the close handler, then hides the window. Closing the main window
-  // ends the event loop.
+  // Runs the close handler, then hides the window; a close handler that
+  // raises an error keeps the window open. Closing the main window ends the
+  // event loop.
   void Close();
 
   // The drawing surface of the client area, made on first use.
@@ -140,7 +141,6 @@ class TForm : public QWidget {
   std::function<void(TMouseButton button, TShiftState shift, int x, int y)> OnMouseUp;
 
  protected:
-  bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
@@ -153,7 +153,6 @@ class TForm : public QWidget {
  private:
   QMargins FrameMargins() const;
   void ApplySizeLimits();
-  void SyncFrame();
   void SetOuterSize(std::optional<int> width, std::optional<int> height);
   void Press(QMouseEvent* event, bool doubleClick);
   void UpdateEdgeCursor(QPoint clientPos);
@@ -162,10 +161,6 @@ class TForm : public QWidget {
   std::unique_ptr<TCanvas> canvas_;
   TTitleBarPanel* titleBar_ = nullptr;
   int minWidth_ = 0, minHeight_ = 0, maxWidth_ = 0, maxHeight_ = 0;
-  QMargins knownMargins_;
-  // An outer size set before the window system told the frame's size; it is
-  // applied again once the frame is known.
-  std::optional<QSize> pendingOuterSize_;
   // A resize from the edges of a frameless window that the window system
   // does not carry out itself.
   Qt::Edges manualEdges_;

@@ -152,8 +152,13 @@ TEST_F(UserDataTest, SizeLimitsLayoutAndCursor) {
   EXPECT_EQ(Form2->ClientWidth(), 481);
   Form2->SetWidth(600);
   EXPECT_EQ(Form2->ClientWidth(), 481);
-  EXPECT_EQ(Form2->ButtonSaveProfile->Top(), 258 - 25 - 60);
-  EXPECT_EQ(Form2->LabelKitoltendo->Top(), 258 - 25 - 60 + 12);
+  // The outer height is the client's 258 plus the standard frame's 39: the
+  // button stands below the postal code field.
+  EXPECT_EQ(Form2->Height(), 297);
+  EXPECT_EQ(Form2->ButtonSaveProfile->Top(), 297 - 25 - 60);
+  EXPECT_EQ(Form2->LabelKitoltendo->Top(), 297 - 25 - 60 + 12);
+  EXPECT_GT(Form2->ButtonSaveProfile->Top(),
+            Form2->EditIrsz->Top() + Form2->EditIrsz->Height());
 
   Screen::SetCursor(crCross);
   Form2->Show();

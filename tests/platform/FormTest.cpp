@@ -59,11 +59,11 @@ TEST_F(FormTest, CloseRunsTheCloseHandlerAndHides) {
   EXPECT_EQ(events, (std::vector<std::string>{"show", "close"}));
 }
 
-TEST_F(FormTest, CloseHandlerErrorIsShownAndTheWindowHidesAllTheSame) {
+TEST_F(FormTest, CloseHandlerErrorIsShownAndKeepsTheWindowOpen) {
   form.OnClose = [] { throw EInOutError(kIoAccessDenied); };
   form.Show();
   form.Close();
-  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(form.isVisible());
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   EXPECT_EQ(dialogs.Messages()[0].text, "File access denied.");
 }
@@ -74,25 +74,22 @@ TEST_F(FormTest, CaptionAndClientSize) {
   EXPECT_EQ(form.ClientWidth(), 400);
   EXPECT_EQ(form.ClientHeight(), 300);
   EXPECT_EQ(form.ClientRect(), (TRect{0, 0, 400, 300}));
-  // No frame on this platform: the outer size is the client size.
-  EXPECT_EQ(form.Width(), 400);
-  EXPECT_EQ(form.Height(), 300);
+  // The outer size adds the standard frame, whatever the window system draws.
+  EXPECT_EQ(form.Width(), 416);
+  EXPECT_EQ(form.Height(), 339);
   form.SetWidth(1000);
   form.SetHeight(600);
-  EXPECT_EQ(form.ClientWidth(), 1000);
-  EXPECT_EQ(form.ClientHeight(), 600);
+  EXPECT_EQ(form.ClientWidth(), 984);
+  EXPECT_EQ(form.ClientHeight(), 561);
 }
 
-// This platform frames its windows with a few pixels on each side once they
-// are shown.
 TEST_F(FormTest, SizeLimitsHoldForTheOuterSize) {
   form.SetClientSize(400, 250);
   form.Show();
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
   const int frameW = form.Width() - form.ClientWidth();
-  const int frameH = form.Height() - form.ClientHeight();
-  EXPECT_GT(frameW, 0);
-  EXPECT_GT(frameH, 0);
+  EXPECT_EQ(frameW, 16);
+  EXPECT_EQ(form.Height() - form.ClientHeight(), 39);
   form.SetMinWidth(700);
   form.SetMinHeight(300);
   // A window below the minimum grows to it.

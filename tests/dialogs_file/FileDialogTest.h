@@ -1,0 +1,97 @@
+// Shared by the file dialog tests: the program's windows over a fresh start
+// directory, and the user's ways of browsing: clicks and double clicks on the
+// items of the folder and file lists.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <algorithm>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+#include "editor/Skicco.h"
+#include "platform/TextFile.h"
+#include "support/MouseDriver.h"
+#include "support/WindowFixture.h"
+
+class FileDialogTest : public WindowTest {
+ protected:
+  // A folder below the start directory.
+  void MakeDir(const std::string& name) const {
+    ASSERT_EQ(::mkdir(PathOf(name).c_str(), 0755), 0) << name;
+  }
+
+  // The texts of a list's items, in order.
+  static std::vector<std::string> Texts(const QListWidget& list) {
+    std::vector<std::string> texts;
+    for (int row = 0; row < list.count(); ++row) {
+      texts.push_back(list.item(row)->text().toStdString());
+    }
+    return texts;
+  }
+
+  // The window point at the middle of the last item with the given text.
+  static QPoint ItemPoint(QListWidget& list, const std::string& text) {
+    const QList<QListWidgetItem*> found =
+        list.findItems(QString::fromStdString(text), Qt::MatchExactly);
+    EXPECT_FALSE(found.isEmpty()) << "no item " << text;
+    if (found.isEmpty()) return {};
+    list.scrollToItem(found.back());
+    const QRect rect = list.visualItemRect(found.back());
+    return list.viewport()->mapTo(list.window(), rect.center());
+  }
+
+  static void Click(QListWidget& list, const std::string& text) {
+    const QPoint at = ItemPoint(list, text);
+    MouseDriver mouse(list.window());
+    mouse.Press(Qt::LeftButton, at);
+    mouse.Release(Qt::LeftButton, at);
+  }
+
+  static void DoubleClick(QListWidget& list, const std::string& text) {
+    const QPoint at = ItemPoint(list, text);
+    MouseDriver mouse(list.window());
+    mouse.DoubleClick(Qt::LeftButton, at);
+  }
+
+  // The given controls in the order the focus chain runs through them,
+  // starting from the first.
+  static std::vector<QWidget*> FocusOrder(const std::vector<QWidget*>& controls) {
+    std::vector<QWidget*> order;
+    QWidget* w = controls.front();
+    do {
+      if (std::find(controls.begin(), controls.end(), w) != controls.end()) order.push_back(w);
+      w = w->nextInFocusChain();
+    } while (w != controls.front());
+    return order;
+  }
+
+  // The start directory's own item in a folder list: its last path part.
+  std::string StartDirItem() const { return Dir().substr(Dir().rfind('/') + 1); }
+
+  // Shows the main window and lets the first movement over it restore the
+  // previous run's (empty) picture.
+  void ShowMainWindow() {
+    Form1->Show();
+    AdvanceMs(1000);
+    MouseDriver mouse(Form1);
+    mouse.Move({700, 600});
+    mouse.Move({701, 600});
+  }
+
+  // Draws a line with the main window's mouse; its autosave makes the start
+  // directory current.
+  static void DrawLine() {
+    MouseDriver mouse(Form1);
+    mouse.Move({100, 200});
+    mouse.Press(Qt::LeftButton, {100, 200});
+    mouse.Move({200, 225});
+    mouse.Move({300, 250});
+    mouse.Release(Qt::LeftButton, {300, 250});
+  }
+};
+
+// The line that DrawLine draws, as a drawing file holds it.
+inline const std::string kDrawnLine = "V 100 200 300 250 clBlack 3\r\n";
