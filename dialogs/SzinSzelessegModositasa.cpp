@@ -1,12 +1,161 @@
 #include "dialogs/SzinSzelessegModositasa.h"
 
+#include <QWidget>
+#include <cstddef>
+#include <vector>
+
+#include "editor/Shapes.h"
+#include "editor/Skicco.h"
+#include "editor/WidthField.h"
+#include "platform/Application.h"
+#include "platform/Errors.h"
+#include "platform/SysUtils.h"
+#include "platform/TextFile.h"
+
 TFormColorWidthSet* FormColorWidthSet = nullptr;
+
+namespace {
+
+template <class T>
+T& ElementAt(std::vector<T>& list, int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) throw ERangeError();
+  return list[static_cast<std::size_t>(index)];
+}
+
+}  // namespace
 
 TFormColorWidthSet::TFormColorWidthSet() {
   SetCaption("Szín/Szélesség Módosítása");
   SetClientSize(293, 148);
   SetColor(clBtnFace);
+
+  ButtonColor1 = new TButtonColor(this);
+  ButtonColor1->SetCaption("Színválasztás");
+  ButtonColor1->SetBounds(16, 8, 121, 25);
+  EditWidth = new TEdit(this);
+  EditWidth->SetBounds(16, 39, 121, 23);
+  ButtonChange = new TButton(this);
+  ButtonChange->SetCaption("Ok");
+  ButtonChange->SetBounds(16, 94, 75, 25);
+  ButtonBack = new TButton(this);
+  ButtonBack->SetCaption("Mégse");
+  ButtonBack->SetBounds(210, 94, 75, 25);
+  // The label sizes itself to its text (101 by 15 in the design font), so a
+  // wider font does not cut it off.
+  LabelWidth = new TLabel(this);
+  LabelWidth->SetCaption("Szélesség Beállítása");
+  LabelWidth->SetLeft(143);
+  LabelWidth->SetTop(42);
+
+  QWidget::setTabOrder(ButtonColor1, EditWidth);
+  QWidget::setTabOrder(EditWidth, ButtonChange);
+  QWidget::setTabOrder(ButtonChange, ButtonBack);
+
+  ButtonColor1->OnClick = [this] { ButtonColor1Click(); };
+  EditWidth->OnChange = [this] { EditWidthChange(); };
+  ButtonChange->OnClick = [this] { ButtonChangeClick(); };
+  ButtonBack->OnClick = [this] { ButtonBackClick(); };
+
   OnCreate = [this] { FormCreate(); };
+  OnResize = [this] { FormOnResize(); };
+  TForm::OnShow = [this] { OnShow(); };
 }
 
-void TFormColorWidthSet::FormCreate() {}
+void TFormColorWidthSet::FormCreate() {
+  Screen::SetCursor(crDefault);
+  // The width stays as it is; the window can only be made taller.
+  SetMinHeight(Height());
+  SetMinWidth(Width());
+  SetMaxWidth(Width());
+  SetButtonsLabelsTexts();
+}
+
+void TFormColorWidthSet::FormOnResize() { SetButtonsLabelsTexts(); }
+
+void TFormColorWidthSet::SetButtonsLabelsTexts() {
+  const int W = Width();
+  const int H = Height();
+  ButtonChange->SetTop(H - ButtonChange->Height() - 60);
+  ButtonBack->SetTop(ButtonChange->Top());
+  ButtonBack->SetLeft(W - ButtonBack->Width() - 60);
+}
+
+void TFormColorWidthSet::ShapeRemoved(std::string_view kind, int32_t index) {
+  if (shape_gone_ || kind != shape_kind_) return;
+  if (index < shape_i_) {
+    --shape_i_;
+  } else if (index == shape_i_) {
+    shape_gone_ = true;
+  }
+}
+
+void TFormColorWidthSet::ShapesReplaced() { shape_gone_ = true; }
+
+TFormColorWidthSet::ShapeFields TFormColorWidthSet::Shape() const {
+  if (shape_gone_) throw ERangeError();
+  if (shape_kind_ == kVonal) {
+    auto& s = ElementAt(Form1->vonalak, shape_i_);
+    return {s.width, s.color};
+  }
+  if (shape_kind_ == kTeglalap) {
+    auto& s = ElementAt(Form1->teglalapok, shape_i_);
+    return {s.width, s.color};
+  }
+  if (shape_kind_ == kKor) {
+    auto& s = ElementAt(Form1->korok, shape_i_);
+    return {s.width, s.color};
+  }
+  if (shape_kind_ == kRombusz) {
+    auto& s = ElementAt(Form1->rombuszok, shape_i_);
+    return {s.width, s.color};
+  }
+  // No shape of any kind was selected.
+  throw ERangeError();
+}
+
+void TFormColorWidthSet::OnShow() {
+  // The dialog works on the shape selected now until it is shown again.
+  shape_kind_ = Form1->popup_alakzat_tipusa;
+  shape_i_ = Form1->popup_alakzat_i;
+  shape_gone_ = false;
+
+  Screen::SetCursor(crDefault);
+  // A different text runs the width field's check and its redraw and
+  // autosave now, before the originals are taken.
+  EditWidth->SetText(IntToStr(Shape().width));
+  ButtonColor1->SetSymbolColor(Shape().color);
+  orig_width = Shape().width;
+  orig_color = Shape().color;
+}
+
+void TFormColorWidthSet::ButtonColor1Click() {
+  // A colour tried out: shown at once, written with the next autosave.
+  Shape().color = ButtonColor1->SymbolColor();
+  Form1->CanvasTorol();
+  Form1->Rajz_Betolt_Strukturabol(false);
+}
+
+void TFormColorWidthSet::EditWidthChange() {
+  CheckWidthField(*EditWidth);
+  Shape().width = StrToInt(EditWidth->Text());
+  Form1->CanvasTorol();
+  Form1->Rajz_Betolt_Strukturabol(false);
+  SetCurrentDir(Form1->Exe_Dir);
+  Form1->SavePicToFile("utolso_allapot.txt");
+}
+
+void TFormColorWidthSet::ButtonChangeClick() {
+  Shape().color = ButtonColor1->SymbolColor();
+  Shape().width = StrToInt(EditWidth->Text());
+  Form1->CanvasTorol();
+  Form1->Rajz_Betolt_Strukturabol(true);
+  Close();
+}
+
+void TFormColorWidthSet::ButtonBackClick() {
+  Shape().color = orig_color;
+  Shape().width = orig_width;
+  Form1->CanvasTorol();
+  Form1->Rajz_Betolt_Strukturabol(true);
+  Close();
+}

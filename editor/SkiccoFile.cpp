@@ -1,4 +1,5 @@
 // Writing and reading drawing files, and reading the user data file.
+#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/DrawingFile.h"
 #include "editor/Skicco.h"
 #include "platform/Dialogs.h"
@@ -33,6 +34,7 @@ void TForm1::Rajz_Betolt(const std::string& FajlNev) {
     ShowMessagePos("A " + FajlNev + " a programmal nem kompatibilis .", -1, -1);
   });
   shapes = std::move(loaded);
+  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
   Rajz_Betolt_Strukturabol(true);
   SetCurrentDir(Exe_Dir);
 }

@@ -5,10 +5,12 @@
 namespace {
 
 // Removes the element at index; an index outside the list removes nothing.
+// True when an element was removed.
 template <class T>
-void RemoveAt(std::vector<T>& list, int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return;
+bool RemoveAt(std::vector<T>& list, int32_t index) {
+  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
   list.erase(list.begin() + index);
+  return true;
 }
 
 }  // namespace
@@ -28,14 +30,19 @@ void TForm1::BuildPopupMenu() {
 void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->Show(); }
 
 void TForm1::PopupItemDeleteClick() {
+  bool removed = false;
   if (popup_alakzat_tipusa == kVonal) {
-    RemoveAt(vonalak, popup_alakzat_i);
+    removed = RemoveAt(vonalak, popup_alakzat_i);
   } else if (popup_alakzat_tipusa == kTeglalap) {
-    RemoveAt(teglalapok, popup_alakzat_i);
+    removed = RemoveAt(teglalapok, popup_alakzat_i);
   } else if (popup_alakzat_tipusa == kKor) {
-    RemoveAt(korok, popup_alakzat_i);
+    removed = RemoveAt(korok, popup_alakzat_i);
   } else if (popup_alakzat_tipusa == kRombusz) {
-    RemoveAt(rombuszok, popup_alakzat_i);
+    removed = RemoveAt(rombuszok, popup_alakzat_i);
+  }
+  // The colour and width dialog stays on the shape it was shown for.
+  if (removed && FormColorWidthSet != nullptr) {
+    FormColorWidthSet->ShapeRemoved(popup_alakzat_tipusa, popup_alakzat_i);
   }
   CanvasTorol();
   Rajz_Betolt_Strukturabol(true);

@@ -1,4 +1,5 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
+#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
 #include "platform/TextFile.h"
 
@@ -13,6 +14,7 @@ void TForm1::ButtonKepTorlesClick() {
   teglalapok.clear();
   korok.clear();
   rombuszok.clear();
+  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
   SavePicToFile("utolso_allapot.txt");
 }
 

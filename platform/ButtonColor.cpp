@@ -1,9 +1,11 @@
 #include "platform/ButtonColor.h"
 
+#include <QColorDialog>
 #include <QPainter>
-#include <algorithm>
 #include <QStyleOptionButton>
 #include <QStylePainter>
+#include <algorithm>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -13,6 +15,16 @@ namespace {
 // The design height of the button.
 constexpr int kDefaultHeight = 25;
 constexpr int kSwatchMargin = 4;
+
+// The custom colours of the colour dialog, shared by every colour button of
+// the program: those the last confirmed pick left, white before the first.
+// The dialog itself keeps what was added in a cancelled pick too, and starts
+// from what earlier runs left; it is set from here before every pick.
+std::vector<QRgb>& SharedCustomColors() {
+  static std::vector<QRgb> colors(static_cast<std::size_t>(QColorDialog::customCount()),
+                                  qRgb(255, 255, 255));
+  return colors;
+}
 }  // namespace
 
 TButtonColor::TButtonColor(QWidget* parent) : TControlOf<QPushButton>(parent) {
@@ -34,8 +46,15 @@ void TButtonColor::SetSymbolColor(TColor color) {
 }
 
 void TButtonColor::PickColor() {
+  std::vector<QRgb>& custom = SharedCustomColors();
+  for (std::size_t i = 0; i < custom.size(); ++i) {
+    QColorDialog::setCustomColor(static_cast<int>(i), QColor::fromRgb(custom[i]));
+  }
   TColor chosen = symbolColor_;
   if (!GetDialogs().PickColor(symbolColor_, chosen)) return;
+  for (std::size_t i = 0; i < custom.size(); ++i) {
+    custom[i] = QColorDialog::customColor(static_cast<int>(i)).rgb();
+  }
   if (chosen == symbolColor_) return;
   SetSymbolColor(chosen);
   if (OnClick) OnClick();

@@ -1,6 +1,7 @@
 // A push button with a swatch of its colour left of the caption. A click
 // opens the colour dialog; only a confirmed, different colour is taken,
-// shown and reported by the click handler.
+// shown and reported by the click handler. The dialog offers the custom
+// colours that the last confirmed pick of any colour button left.
 #pragma once
 
 #include <functional>
