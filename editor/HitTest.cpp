@@ -1,12 +1,52 @@
 #include "editor/HitTest.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <limits>
 
 #include "editor/Geometry.h"
 #include "platform/Errors.h"
 
+namespace {
+
+// True when the segment test below is sure to answer false without raising,
+// decided with whole numbers only. A hit needs the rounded across distance
+// within width - 1 and the rounded along distance from -(width - 1) to
+// length + width - 1, so the hit area lies within width * sqrt(2) of the
+// box spanned by P and Q; a point more than 2 * width outside that box
+// misses. The shortcut is taken only where the full test could raise nothing
+// either: every difference fits 32 bits, |dx| + |dy| and |QX - PX| +
+// |QY - PY| bound the values rounded (cosine and sine are at most 1), and
+// length + width stays in range. Otherwise the full test runs and raises as
+// before, so neither a result nor an error changes.
+bool SurelyOutsideBand(int32_t X, int32_t Y, int32_t PX, int32_t PY, int32_t QX,
+                       int32_t QY, int32_t width) {
+  if (width <= 0) return false;
+  const int64_t margin = 2 * int64_t{width};
+  const bool outside = X < int64_t{std::min(PX, QX)} - margin ||
+                       X > int64_t{std::max(PX, QX)} + margin ||
+                       Y < int64_t{std::min(PY, QY)} - margin ||
+                       Y > int64_t{std::max(PY, QY)} + margin;
+  if (!outside) return false;
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  const int64_t segX = int64_t{QX} - PX;
+  const int64_t segY = int64_t{QY} - PY;
+  const int64_t dx = int64_t{X} - PX;
+  const int64_t dy = int64_t{Y} - PY;
+  for (const int64_t d : {segX, segY, dx, dy}) {
+    if (d < kMin || d > kMax) return false;
+  }
+  return std::abs(dx) + std::abs(dy) < kMax &&
+         std::abs(segX) + std::abs(segY) + width <= kMax;
+}
+
+}  // namespace
+
 bool Eger_Vonalon_Rajta_Van(int32_t X, int32_t Y, int32_t PX, int32_t PY,
                             int32_t QX, int32_t QY, int32_t width) {
+  if (SurelyOutsideBand(X, Y, PX, PY, QX, QY, width)) return false;
   const int32_t segX = CheckedSub(QX, PX);
   const int32_t segY = CheckedSub(QY, PY);
   const double angle = std::atan2(static_cast<double>(segY),

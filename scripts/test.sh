@@ -1,18 +1,78 @@
 #!/usr/bin/env bash
 # Set-up, then builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer and runs them all with ctest.
+# UndefinedBehaviorSanitizer, the libFuzzer targets (clang) and the
+# benchmarks (Release); runs each fuzz target for a bounded time (in
+# parallel) and a short smoke run of the window benchmarks, then every test
+# with ctest. Fails on any failing test, any fuzz finding, any benchmark that
+# does not run.
+# Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 
-build="$root/build-test"
 jobs=$(nproc)
+build="$root/build-test"
+fuzz_build="$root/build-fuzz"
+bench_build="$root/build-bench"
+fuzz_seconds=${FUZZ_SECONDS:-30}
+
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSKICCO_SANITIZE=ON -DSKICCO_TESTS=ON >/dev/null
 cmake --build "$build" -j "$jobs"
+CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
+  -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKICCO_FUZZ=ON -DSKICCO_TESTS=OFF >/dev/null
+cmake --build "$fuzz_build" -j "$jobs"
+cmake -S "$root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DSKICCO_BENCH=ON -DSKICCO_TESTS=OFF >/dev/null
+cmake --build "$bench_build" -j "$jobs"
 
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1"
+# No strict_string_checks: under a real X server libxkbcommon-x11 hands
+# strndup a buffer without a terminating NUL, which that check reports.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+
+# Fuzzing: every target at once, each on its own copy of the seed corpus
+# (what it finds stays in the build folder, not in the sources).
+failed=0
+fuzz_targets=()
+for source in "$root"/fuzz/*_fuzz.cpp; do
+  name=$(basename "$source" _fuzz.cpp)
+  fuzz_targets+=("$name")
+  corpus="$fuzz_build/corpus/$name"
+  mkdir -p "$corpus" "$fuzz_build/artifacts"
+  dict=()
+  [ -f "$root/fuzz/dict/$name.dict" ] && dict=("-dict=$root/fuzz/dict/$name.dict")
+  "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+    -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+    -artifact_prefix="$fuzz_build/artifacts/$name-" \
+    "$corpus" "$root/fuzz/corpus/$name" >"$fuzz_build/$name.log" 2>&1 &
+  eval "pid_$name=\$!"
+done
+for name in "${fuzz_targets[@]}"; do
+  pid_var="pid_$name"
+  if wait "${!pid_var}"; then
+    runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$fuzz_build/$name.log" \
+           | grep -o '[0-9]*$' || echo "?")
+    echo "fuzz $name: no finding in $runs runs"
+  else
+    echo "fuzz $name: FINDING (log: $fuzz_build/$name.log)"
+    tail -n 40 "$fuzz_build/$name.log"
+    failed=1
+  fi
+done
+
+# The benchmarks must run: a short pass over the window benchmarks.
+if QT_QPA_PLATFORM=offscreen "$bench_build/bench/skicco_bench" \
+     --benchmark_filter='^BM_(HitTest|Redraw|Release)' --benchmark_min_time=0.001 \
+     >"$bench_build/smoke.log" 2>&1; then
+  echo "benchmarks: smoke run passed"
+else
+  echo "benchmarks: smoke run FAILED"
+  tail -n 40 "$bench_build/smoke.log"
+  failed=1
+fi
+
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600
+ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
+exit "$failed"

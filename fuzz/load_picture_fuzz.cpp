@@ -1,0 +1,108 @@
+// A drawing file loaded by the main window as the load dialog does it, on
+// Qt's offscreen platform: the reader, the redraw onto the canvas (any
+// coordinates, radii and widths) and the autosave, then a hit test and a
+// release at a few points as the mouse handlers run them. Every failing
+// shape line gives one message; the only error boxes possible are the
+// overflow and range errors of the redraw and the hit test; a load without
+// an error box autosaves exactly the lists it read, and one with an error
+// box leaves the autosave file as it was.
+#include <QApplication>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <unistd.h>
+
+#include "CountingDialogs.h"
+#include "FuzzCheck.h"
+#include "editor/DrawingFile.h"
+#include "editor/ProgramForms.h"
+#include "editor/Skicco.h"
+#include "platform/Application.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+CountingDialogs dialogs;
+int qtArgc = 1;
+char qtName[] = "Skicco";
+char* qtArgv[] = {qtName, nullptr};
+QApplication* app = nullptr;
+
+std::string ReadAll(const char* path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteAll(const char* path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+// The error box adds the full stop.
+bool IsArithmeticError(const std::string& text) {
+  return text == "Integer overflow." || text == "Range check error.";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  char dir[] = "/tmp/skicco-fuzz-XXXXXX";
+  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) setenv("XDG_RUNTIME_DIR", dir, 1);
+  app = new QApplication(qtArgc, qtArgv);
+  SetDialogs(&dialogs);
+  CreateProgramForms();
+  // No deferred restore of the (empty) autosave file in the middle of a run.
+  Form1->Program_Started = false;
+  FUZZ_CHECK(dialogs.messages == 0 && dialogs.errors == 0);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  WriteAll("kep.txt", bytes);
+  const std::string autosaveBefore = ReadAll("utolso_allapot.txt");
+
+  // What the reader alone makes of the bytes.
+  TextReader reader(bytes);
+  ShapeLists expected;
+  std::size_t failed = 0;
+  SkipHeader(reader);
+  ReadShapeLines(reader, expected, [&failed] { ++failed; });
+
+  dialogs.Reset();
+  Guarded([] { Form1->Rajz_Betolt("kep.txt"); });
+  FUZZ_CHECK(dialogs.messages == failed);
+  FUZZ_CHECK(Form1->shapes.Count() == expected.Count());
+  FUZZ_CHECK(GetCurrentDir() == Form1->Exe_Dir);
+  if (dialogs.errors == 0) {
+    std::string lines;
+    AppendShapeLines(Form1->shapes, lines);
+    FUZZ_CHECK(ReadAll("utolso_allapot.txt") ==
+               DrawingFileText(UserDataText(Form1->customer), lines));
+  } else {
+    FUZZ_CHECK(dialogs.errors == 1 && IsArithmeticError(dialogs.lastError));
+    FUZZ_CHECK(ReadAll("utolso_allapot.txt") == autosaveBefore);
+  }
+
+  // The mouse over the picture and a line finished at a few points.
+  for (const auto& [x, y] : {std::pair{0, 0}, std::pair{300, 200}, std::pair{-5, 5000}}) {
+    dialogs.Reset();
+    Guarded([x = x, y = y] { Form1->Eger_Alakzaton_Rajta_Van(x, y); });
+    FUZZ_CHECK(dialogs.errors == 0 || IsArithmeticError(dialogs.lastError));
+  }
+  dialogs.Reset();
+  Guarded([] {
+    Form1->FormOnMouseDown(mbLeft, TShiftState{ssLeft}, 10, 10);
+    Form1->FormOnMouseUp(mbLeft, TShiftState{}, 20, 30);
+  });
+  FUZZ_CHECK(dialogs.messages == 0);
+  FUZZ_CHECK(dialogs.errors == 0 || IsArithmeticError(dialogs.lastError));
+  return 0;
+}

@@ -1,0 +1,274 @@
+// Drawing files with hostile content: huge lines, NUL bytes and invalid
+// UTF-8, numbers at and beyond the 32-bit limits, shapes whose drawing
+// overflows, and a hundred thousand failing lines. A file that reads gives
+// one message per failing line and autosaves what it read; a redraw that
+// overflows gives its error box and leaves the autosave file as it was.
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "HostileFixture.h"
+#include "platform/Errors.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+class HostileContentTest : public HostileFileTest {
+ protected:
+  std::string Incompatible(const std::string& path) const {
+    return "A " + path + " a programmal nem kompatibilis .";
+  }
+  std::vector<ScriptedDialogs::Message> Incompatibles(const std::string& path,
+                                                      std::size_t count) const {
+    return std::vector(count, Message(Incompatible(path)));
+  }
+  std::string ShapeLines() const {
+    std::string lines;
+    AppendShapeLines(Form1->shapes, lines);
+    return lines;
+  }
+  // The file written after a load that drew without error.
+  std::string AutosaveOf(const std::string& shapeLines) const {
+    return DrawingFileText(UserDataText(Form1->customer), shapeLines);
+  }
+  QColor Pixel(int x, int y) { return Form1->Canvas()->Image().pixelColor(x, y); }
+
+  // Loads a file of `lines` failing lines (half empty, half too short) and
+  // returns the seconds the load took.
+  double LoadFailingLines(std::size_t lines) {
+    std::string bytes = kEmptyPicture;
+    bytes.reserve(bytes.size() + lines * 6);
+    for (std::size_t i = 0; i < lines; ++i) bytes += i % 2 == 0 ? "\r\n" : "K 1 2\r\n";
+    WriteFile("hibas.txt", bytes);
+    const std::string path = PathOf("hibas.txt");
+    dialogs.ClearMessages();
+    const auto start = std::chrono::steady_clock::now();
+    Guarded([&path] { Form1->Rajz_Betolt(path); });
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+};
+
+TEST_F(HostileContentTest, HundredMegabyteLinesAreReadWhole) {
+  constexpr std::size_t kSize = 100'000'000;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::size_t failing;
+    std::string shapes;  // the lists afterwards, as shape lines
+  };
+  const std::vector<Case> cases = {
+      {"a header line without line end", std::string(kSize, 'x'), 0, ""},
+      {"a number of 100 MB digits",
+       kEmptyPicture + "V " + std::string(kSize, '7') + "\r\nK 1 2 3 clRed 4\r\n", 1,
+       "V 0 0 0 0 clBlack 0\r\nK 1 2 3 clRed 4\r\n"},
+      {"an extra token of 100 MB",
+       kEmptyPicture + "T 1 2 3 4 clRed 5 " + std::string(kSize, 'z'), 0,
+       "T 1 2 3 4 clRed 5\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteFile("nagy.txt", c.bytes);
+    Load(PathOf("nagy.txt"));
+    EXPECT_EQ(Boxes(), Incompatibles(PathOf("nagy.txt"), c.failing));
+    EXPECT_EQ(ShapeLines(), c.shapes);
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(c.shapes));
+    EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), kBackup);
+  }
+}
+
+TEST_F(HostileContentTest, NulBytesAndInvalidUtf8AreReadAsText) {
+  using namespace std::string_literals;
+  // Invalid UTF-8 anywhere makes the whole file Windows-1250 text; a NUL byte
+  // ends a line's tokens; the user data lines are never taken.
+  const std::string bytes =
+      "N\0v\xff\xfe\r\n\0\r\n\xc3\x28\r\n\xed\xa0\x80\r\n12\0\r\n\r\n"s +
+      "V 1 2 3 4 clRed 3\r\n"      // read
+      "V 5 6\0 7 8 clRed 3\r\n"s   // its tokens end at the NUL: fails
+      "K 1 2 3 cl\xe9Red 3\r\n"    // no colour name: fails
+      "\0V 1 2 3 4 clRed 3\r\n"s   // first character NUL: ignored
+      "T\xff 9 8 7 6 clLime 2\r\n"  // token 0 is not looked at: read
+      "R 1 2 3 \xc3\xa9 3\n";        // fails
+  WriteFile("bajos.txt", bytes);
+  Load(PathOf("bajos.txt"));
+  EXPECT_EQ(Boxes(), Incompatibles(PathOf("bajos.txt"), 3));
+  const std::string shapes =
+      "V 1 2 3 4 clRed 3\r\nV 5 6 0 0 clBlack 0\r\nT 9 8 7 6 clLime 2\r\n"
+      "K 1 2 3 clBlack 0\r\nR 1 2 3 clBlack 0\r\n";
+  EXPECT_EQ(ShapeLines(), shapes);
+  EXPECT_EQ(Form1->customer.nev, "");
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture + shapes);
+}
+
+// The fields of a record in the order of its shape line.
+std::vector<int32_t> LineFields(const ShapeLists& lists) {
+  if (!lists.vonalak.empty()) {
+    const auto& s = lists.vonalak.back();
+    return {s.start.x, s.start.y, s.stop.x, s.stop.y, s.color, s.width};
+  }
+  if (!lists.teglalapok.empty()) {
+    const auto& s = lists.teglalapok.back();
+    return {s.start.x, s.start.y, s.stop.x, s.stop.y, s.color, s.width};
+  }
+  if (!lists.korok.empty()) {
+    const auto& s = lists.korok.back();
+    return {s.center.x, s.center.y, s.r, s.color, s.width};
+  }
+  const auto& s = lists.rombuszok.back();
+  return {s.center.x, s.center.y, s.f_per_2, s.color, s.width};
+}
+
+struct Limit {
+  const char* text;
+  bool read;
+  int32_t value;
+};
+const std::array<Limit, 10> kLimits = {{
+    {"2147483647", true, INT32_MAX},
+    {"-2147483648", true, INT32_MIN},
+    {"0x7FFFFFFF", true, INT32_MAX},
+    {"-$80000000", true, INT32_MIN},
+    {"$FFFFFFFF", true, -1},
+    {"2147483648", false, 0},
+    {"-2147483649", false, 0},
+    {"$100000000", false, 0},
+    {"99999999999999999999", false, 0},
+    {"-0x100000001", false, 0},
+}};
+
+TEST_F(HostileContentTest, NumbersAtAndBeyondTheLimitsInEveryField) {
+  struct Kind {
+    char letter;
+    std::vector<std::string> fields;
+    std::vector<int32_t> values;
+  };
+  const std::vector<Kind> kinds = {
+      {'V', {"10", "20", "30", "40", "clRed", "3"}, {10, 20, 30, 40, clRed, 3}},
+      {'T', {"10", "20", "30", "40", "clRed", "3"}, {10, 20, 30, 40, clRed, 3}},
+      {'K', {"10", "20", "30", "clRed", "3"}, {10, 20, 30, clRed, 3}},
+      {'R', {"10", "20", "30", "clRed", "3"}, {10, 20, 30, clRed, 3}},
+  };
+  std::string lineAndRectangleFile = kEmptyPicture;
+  std::size_t failing = 0;
+  for (const Kind& kind : kinds) {
+    for (std::size_t field = 0; field < kind.fields.size(); ++field) {
+      for (const Limit& limit : kLimits) {
+        std::string line(1, kind.letter);
+        for (std::size_t i = 0; i < kind.fields.size(); ++i) {
+          line += ' ';
+          line += i == field ? limit.text : kind.fields[i];
+        }
+        SCOPED_TRACE(line);
+        ShapeLists lists;
+        EXPECT_EQ(ReadShapeLine(line, lists),
+                  limit.read ? ShapeLineResult::Read : ShapeLineResult::Failed);
+        ASSERT_EQ(lists.Count(), 1u);
+        std::vector<int32_t> expected = kind.values;
+        if (limit.read) {
+          expected[field] = limit.value;
+        } else {
+          std::fill(expected.begin() + static_cast<std::ptrdiff_t>(field), expected.end(), 0);
+        }
+        EXPECT_EQ(LineFields(lists), expected);
+        if (kind.letter == 'V' || kind.letter == 'T') {
+          lineAndRectangleFile += line + "\r\n";
+          failing += limit.read ? 0 : 1;
+        }
+      }
+    }
+  }
+
+  // Lines and rectangles draw at any coordinates, so the whole file loads
+  // and autosaves; the hit test then overflows on the first far segment.
+  WriteFile("hatarok.txt", lineAndRectangleFile);
+  Load(PathOf("hatarok.txt"));
+  EXPECT_EQ(Boxes(), Incompatibles(PathOf("hatarok.txt"), failing));
+  EXPECT_EQ(Form1->shapes.Count(), 2 * 6 * kLimits.size());
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(ShapeLines()));
+  const std::string autosave = ReadFile("utolso_allapot.txt");
+
+  dialogs.ClearMessages();
+  Guarded([] { Form1->FormMouseMove(TShiftState{}, 5, 5); });
+  EXPECT_EQ(Boxes(), std::vector{Error("Integer overflow.")});
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), autosave);
+}
+
+TEST_F(HostileContentTest, ARedrawThatOverflowsStopsAtItsShapeAndKeepsTheAutosave) {
+  struct Case {
+    const char* shape;
+    std::string drawError;  // empty: draws (far outside the window)
+    std::string moveError;  // the hit test at (5, 5)
+  };
+  const std::vector<Case> cases = {
+      {"K 1 0 2147483647 clRed 1", "Integer overflow.", ""},
+      {"K -2 0 2147483647 clRed 1", "Integer overflow.", ""},
+      {"K 0 0 -2147483648 clRed 1", "Integer overflow.", "Integer overflow."},
+      {"K 0 0 2147483647 clRed 1", "", ""},
+      {"R 0 0 2000000000 clRed 1", "Range check error.", "Range check error."},
+      {"R 0 0 1073036757 clRed 1", "Range check error.", "Range check error."},
+      {"R 0 0 -1073036757 clRed 1", "Range check error.", "Range check error."},
+      {"R 0 1 1073036756 clRed 1", "Integer overflow.", "Integer overflow."},
+      {"R 2147483647 0 1 clRed 1", "Integer overflow.", "Integer overflow."},
+      {"R 0 0 1073036756 clRed 1", "", "Integer overflow."},
+  };
+  const std::string previousAutosave = ReadFile("utolso_allapot.txt");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shape);
+    // A red line is drawn before the shape, a blue rhombus after it.
+    WriteFile("tul.txt", kEmptyPicture + "V 100 500 300 500 clRed 9\r\n" + c.shape +
+                             "\r\nR 600 400 50 clBlue 9\r\n");
+    Load(PathOf("tul.txt"));
+    EXPECT_EQ(Form1->shapes.Count(), 3u);
+    EXPECT_EQ(Pixel(200, 500), QColor(Qt::red));
+    const std::string shapes = ShapeLines();
+    if (c.drawError.empty()) {
+      EXPECT_TRUE(Boxes().empty());
+      EXPECT_EQ(Pixel(650, 400), QColor(Qt::blue));
+      EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(shapes));
+      WriteFile("utolso_allapot.txt", previousAutosave);
+      continue;
+    }
+    EXPECT_EQ(Boxes(), std::vector{Error(c.drawError)});
+    EXPECT_EQ(Pixel(650, 400), QColor(Qt::white)) << "drawn after the failing shape";
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), previousAutosave);
+
+    dialogs.ClearMessages();
+    Guarded([] { Form1->FormMouseMove(TShiftState{}, 5, 5); });
+    EXPECT_EQ(Boxes(), c.moveError.empty() ? std::vector<ScriptedDialogs::Message>{}
+                                           : std::vector{Error(c.moveError)});
+
+    // A line drawn now joins the lists, but the redraw stops at the same
+    // shape again, so the autosave file still holds the previous picture.
+    dialogs.ClearMessages();
+    Guarded([] {
+      Form1->FormOnMouseDown(mbLeft, TShiftState{ssLeft}, 20, 300);
+      Form1->FormOnMouseUp(mbLeft, TShiftState{}, 220, 320);
+    });
+    EXPECT_EQ(Boxes(), std::vector{Error(c.drawError)});
+    EXPECT_EQ(Form1->shapes.Count(), 4u);
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), previousAutosave);
+    EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), kBackup);
+  }
+}
+
+TEST_F(HostileContentTest, AHundredThousandFailingLinesReadInLinearTime) {
+  constexpr std::size_t kLines = 100'000;
+  double whole = LoadFailingLines(kLines);
+  EXPECT_EQ(Boxes(), Incompatibles(PathOf("hibas.txt"), kLines));
+  // The short lines keep their records, the empty ones add none.
+  EXPECT_EQ(Form1->korok.size(), kLines / 2);
+  EXPECT_EQ(Form1->shapes.Count(), kLines / 2);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(ShapeLines()));
+
+  // A quarter of the lines takes about a quarter of the time; work that grew
+  // with the square of the file would take sixteen times as long for four
+  // times the lines. Best of two runs, to ride out a busy machine.
+  double quarter = LoadFailingLines(kLines / 4);
+  quarter = std::min(quarter, LoadFailingLines(kLines / 4));
+  whole = std::min(whole, LoadFailingLines(kLines));
+  EXPECT_LT(whole, 8 * quarter) << "quarter " << quarter << " s, whole " << whole << " s";
+}
+
+}  // namespace
