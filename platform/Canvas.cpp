@@ -169,12 +169,64 @@ void TCanvas::StrokeSegment(QPainter& painter, double x0, double y0, double x1,
   }
 }
 
+// The image holds whole device pixels per client pixel: outlines are drawn
+// straight into it. A client pixel is then a square of ratio x ratio device
+// pixels, and a pen w client pixels wide is w x ratio device pixels wide.
+bool TCanvas::Direct() const {
+  const qreal dpr = image_.devicePixelRatio();
+  return !image_.isNull() && image_.format() == QImage::Format_RGB32 && dpr >= 1.0 &&
+         dpr <= 64.0 && dpr == std::floor(dpr);
+}
+
+int TCanvas::DeviceRatio() const { return static_cast<int>(image_.devicePixelRatio()); }
+
+Raster::Target TCanvas::Target() {
+  EndPainting();
+  const int64_t ratio = DeviceRatio();
+  Raster::Target target;
+  target.bits = reinterpret_cast<uint32_t*>(image_.bits());
+  target.stride = image_.bytesPerLine() / static_cast<qsizetype>(sizeof(uint32_t));
+  target.width = static_cast<int>(std::min<int64_t>(image_.width(), clientSize_.width() * ratio));
+  target.height =
+      static_cast<int>(std::min<int64_t>(image_.height(), clientSize_.height() * ratio));
+  return target;
+}
+
+Raster::Pen TCanvas::RasterPen() const {
+  Raster::Pen pen;
+  pen.pixel = 0xFF000000u | ColorToRGB(pen_.Color());
+  pen.width = static_cast<double>(std::max(pen_.Width(), int32_t{1})) * DeviceRatio();
+  pen.thin = pen_.Width() <= 1;
+  return pen;
+}
+
+// Where a whole client coordinate lies in device pixels. The path of an
+// outline runs through the centres of its client pixels when the pen is an odd
+// number of pixels wide, and along their top left edges when it is even: a
+// horizontal or vertical line w pixels wide then covers exactly w rows or
+// columns (for even widths, w / 2 on the near side of the line's pixels and
+// w / 2 - 1 beyond them).
+double TCanvas::Device(int64_t v) const {
+  const int32_t width = std::max(pen_.Width(), int32_t{1});
+  const double offset = width % 2 == 1 ? 0.5 : 0.0;
+  return (static_cast<double>(v) + offset) * DeviceRatio();
+}
+
+void TCanvas::DirectSegment(const Raster::Target& target, const Raster::Pen& pen, int64_t x0,
+                            int64_t y0, int64_t x1, int64_t y1) {
+  Raster::Segment(target, pen, Device(x0), Device(y0), Device(x1), Device(y1));
+}
+
 void TCanvas::LineTo(int32_t x, int32_t y) {
   const TPoint from = penPos_;
   penPos_ = {x, y};
-  QPainter& painter = Painter();
-  painter.setPen(MakePen());
-  StrokeSegment(painter, from.x, from.y, x, y);
+  if (Direct()) {
+    DirectSegment(Target(), RasterPen(), from.x, from.y, x, y);
+  } else {
+    QPainter& painter = Painter();
+    painter.setPen(MakePen());
+    StrokeSegment(painter, from.x, from.y, x, y);
+  }
   Changed();
 }
 
@@ -184,6 +236,11 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t top = std::min(y1, y2);
   const int64_t right = std::max(left, int64_t{std::max(x1, x2)} - 1);
   const int64_t bottom = std::max(top, int64_t{std::max(y1, y2)} - 1);
+  if (Direct()) {
+    DirectRectangle(left, top, right, bottom);
+    Changed();
+    return;
+  }
   QPainter& painter = Painter();
   painter.setPen(MakePen());
   if (left == right || top == bottom) {
@@ -211,6 +268,39 @@ void TCanvas::Rectangle(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   Changed();
 }
 
+// The box of client pixels [left, right] x [top, bottom]: the brush fills it,
+// then the pen outlines it along its outer pixels. Clearing (the whole client
+// area filled and outlined in one colour) is a plain fill of the image.
+void TCanvas::DirectRectangle(int64_t left, int64_t top, int64_t right, int64_t bottom) {
+  const bool flat = left == right || top == bottom;
+  if (brush_.Style() == bsSolid && !flat) {
+    const uint32_t fill = 0xFF000000u | ColorToRGB(brush_.Color());
+    if (left <= 0 && top <= 0 && right >= clientSize_.width() - 1 &&
+        bottom >= clientSize_.height() - 1 && fill == RasterPen().pixel) {
+      EndPainting();
+      image_.fill(fill);
+      return;
+    }
+    const int64_t ratio = DeviceRatio();
+    // Far-out corners are brought in first: no product overflows.
+    const int64_t limit = int64_t{1} << 40;
+    Raster::FillBox(Target(), std::clamp(left, -limit, limit) * ratio,
+                    std::clamp(top, -limit, limit) * ratio,
+                    (std::clamp(right, -limit, limit) + 1) * ratio - 1,
+                    (std::clamp(bottom, -limit, limit) + 1) * ratio - 1, fill);
+  }
+  const Raster::Target target = Target();
+  const Raster::Pen pen = RasterPen();
+  if (flat) {
+    DirectSegment(target, pen, left, top, right, bottom);
+    return;
+  }
+  DirectSegment(target, pen, left, top, right, top);
+  DirectSegment(target, pen, right, top, right, bottom);
+  DirectSegment(target, pen, right, bottom, left, bottom);
+  DirectSegment(target, pen, left, bottom, left, top);
+}
+
 void TCanvas::Rectangle(const TRect& rect) {
   Rectangle(rect.Left, rect.Top, rect.Right, rect.Bottom);
 }
@@ -220,9 +310,25 @@ void TCanvas::Ellipse(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
   const int64_t top = std::min(y1, y2);
   const int64_t right = std::max(left, int64_t{std::max(x1, x2)} - 1);
   const int64_t bottom = std::max(top, int64_t{std::max(y1, y2)} - 1);
+  const bool flat = left == right || top == bottom;
+  if (Direct() && (flat || brush_.Style() == bsClear)) {
+    const Raster::Target target = Target();
+    if (flat) {
+      DirectSegment(target, RasterPen(), left, top, right, bottom);
+    } else {
+      // The outline runs through the outer pixels of the box.
+      const double ratio = DeviceRatio();
+      Raster::EllipseOutline(target, RasterPen(), (Device(left) + Device(right)) / 2.0,
+                             (Device(top) + Device(bottom)) / 2.0,
+                             static_cast<double>(right - left) / 2.0 * ratio,
+                             static_cast<double>(bottom - top) / 2.0 * ratio);
+    }
+    Changed();
+    return;
+  }
   QPainter& painter = Painter();
   painter.setPen(MakePen());
-  if (left == right || top == bottom) {
+  if (flat) {
     StrokeSegment(painter, static_cast<double>(left), static_cast<double>(top),
                   static_cast<double>(right), static_cast<double>(bottom));
     Changed();
@@ -327,6 +433,18 @@ void TCanvas::LargeEllipse(QPainter& painter, double left, double top, double ri
 
 void TCanvas::Polygon(const std::vector<TPoint>& points) {
   if (points.empty()) return;
+  if (Direct() && brush_.Style() == bsClear) {
+    // Each edge with round ends: they join like the closed outline.
+    const Raster::Target target = Target();
+    const Raster::Pen pen = RasterPen();
+    for (size_t i = 0; i < points.size(); ++i) {
+      const TPoint& p = points[i];
+      const TPoint& q = points[(i + 1) % points.size()];
+      DirectSegment(target, pen, p.x, p.y, q.x, q.y);
+    }
+    Changed();
+    return;
+  }
   QPainter& painter = Painter();
   painter.setPen(MakePen());
   painter.setBrush(MakeBrush());

@@ -1,6 +1,9 @@
 // The drawing surface of a window: pen, brush and the drawing operations the
 // program uses. Everything is painted at once into an image the size of the
 // window's client area; the window's paint pass only shows that image.
+// Outlines (and rectangles) are rasterised straight into the image's memory
+// (platform/Raster.h); filled ellipses and polygons, and screens whose device
+// pixel ratio is no whole number, go through QPainter.
 #pragma once
 
 #include <QColor>
@@ -11,6 +14,7 @@
 #include <vector>
 
 #include "platform/Colors.h"
+#include "platform/Raster.h"
 #include "platform/Types.h"
 
 class QWidget;
@@ -87,6 +91,16 @@ class TCanvas {
  private:
   QPainter& Painter();
   void EndPainting();
+  // Direct drawing: the image memory with the device pixel ratio a whole
+  // number. The painter is ended first.
+  bool Direct() const;
+  int DeviceRatio() const;
+  Raster::Target Target();
+  Raster::Pen RasterPen() const;
+  double Device(int64_t v) const;
+  void DirectSegment(const Raster::Target& target, const Raster::Pen& pen, int64_t x0,
+                     int64_t y0, int64_t x1, int64_t y1);
+  void DirectRectangle(int64_t left, int64_t top, int64_t right, int64_t bottom);
   void Changed();
   QPen MakePen() const;
   QBrush MakeBrush() const;
