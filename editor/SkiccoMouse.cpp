@@ -1,5 +1,7 @@
 // Mouse drawing with the live outline, the cursor, the right-press menu and
 // the deferred restore of the previous run's picture.
+#include <cmath>
+
 #include "editor/Geometry.h"
 #include "editor/HitTest.h"
 #include "editor/Skicco.h"
@@ -99,8 +101,11 @@ void TForm1::FormOnMouseDown(TMouseButton Button, TShiftState /*Shift*/,
 
 void TForm1::FormMouseMove(TShiftState Shift, int32_t X, int32_t Y) {
   if (Program_Started) {
-    const double elapsed = (Now() - program_start_time) * kMillisecondsPerDay;
-    if (elapsed > 500.0) RestorePreviousPicture();
+    // Whole milliseconds: a day fraction cannot hold 500 ms exactly, and
+    // exactly 500 must not count.
+    const long long elapsed =
+        std::llround((Now() - program_start_time) * kMillisecondsPerDay);
+    if (elapsed > 500) RestorePreviousPicture();
   }
 
   if (LeftButtonAlone(Shift)) {
@@ -123,8 +128,15 @@ void TForm1::FormOnMouseUp(TMouseButton Button, TShiftState /*Shift*/,
                            int32_t X, int32_t Y) {
   if (Button != mbLeft) return;
   // A shape finished before the previous run's picture came back would
-  // otherwise replace that picture in the autosave file.
-  RestoreBeforeFirstChange();
+  // otherwise replace that picture in the autosave file. The final outline
+  // keeps the pen of the press, not the one the restore's redraw left.
+  if (Program_Started) {
+    const TColor penColor = Canvas()->Pen().Color();
+    const int32_t penWidth = Canvas()->Pen().Width();
+    RestorePreviousPicture();
+    Canvas()->Pen().SetColor(penColor);
+    Canvas()->Pen().SetWidth(penWidth);
+  }
 
   Stop = TPoint{X, Y};
   Alakzat_Rajzolasa(Stop.x, Stop.y);

@@ -55,7 +55,10 @@ void TButtonColor::PickColor() {
   for (std::size_t i = 0; i < custom.size(); ++i) {
     custom[i] = QColorDialog::customColor(static_cast<int>(i)).rgb();
   }
-  if (chosen == symbolColor_) return;
+  // The dialog is preset with the colour as it is drawn and answers a plain
+  // colour: confirming that preset unchanged is no change, also for a system
+  // colour or a value with a high byte.
+  if (chosen == symbolColor_ || ColorToRGB(chosen) == ColorToRGB(symbolColor_)) return;
   SetSymbolColor(chosen);
   if (OnClick) OnClick();
 }

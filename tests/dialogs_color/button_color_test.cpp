@@ -74,6 +74,29 @@ TEST_F(ButtonColorTest, AClickTakesOnlyAConfirmedDifferentColour) {
   EXPECT_TRUE(dialogs.Messages().empty());
 }
 
+// The colour as the dialog answers it: a plain 0x00BBGGRR value.
+TColor AsDrawn(TColor color) {
+  const uint32_t rgb = ColorToRGB(color);  // 0x00RRGGBB
+  return static_cast<TColor>(((rgb & 0xFFu) << 16) | (rgb & 0xFF00u) | ((rgb >> 16) & 0xFFu));
+}
+
+TEST_F(ButtonColorTest, ConfirmingHowASystemColourIsDrawnIsNoChange) {
+  ScriptedDialogs dialogs;
+  for (const TColor colour : {clBtnFace, clWindow, clDefault, clNone}) {
+    SCOPED_TRACE(colour);
+    a->SetSymbolColor(colour);
+    dialogs.QueueColor(AsDrawn(colour));
+    a->click();
+    EXPECT_EQ(a->SymbolColor(), colour);
+  }
+  EXPECT_TRUE(clicksA.empty());
+  // A visibly different colour is taken.
+  dialogs.QueueColor(clRed);
+  a->click();
+  EXPECT_EQ(a->SymbolColor(), clRed);
+  EXPECT_EQ(clicksA, std::vector<TColor>{clRed});
+}
+
 TEST_F(ButtonColorTest, TheSwatchShowsTheColourAndNoneForNoColour) {
   const TColor odd = 0x12AB34;
   const QColor shown = ToQColor(odd);

@@ -4,6 +4,8 @@
 
 #include <sys/stat.h>
 
+#include <QImage>
+
 #include <string>
 #include <vector>
 
@@ -200,6 +202,72 @@ TEST_F(PictureFileTest, ClearingBeforeTheRestoreKeepsThePreviousPicture) {
   EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), kEmptyPicture + kThreeShapes);
   EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture);
   EXPECT_FALSE(Form1->Program_Started);
+}
+
+TEST_F(PictureFileTest, ClearingStopsWhenTheBackupCannotBeWritten) {
+  AddThreeShapes();
+  Form1->Program_Started = false;
+  Form1->Rajz_Betolt_Strukturabol(true);
+  const std::string autosave = ReadFile("utolso_allapot.txt");
+  const QImage before = Form1->Canvas()->Image().copy();
+  ::unlink(PathOf("torolt_kepernyo.txt").c_str());
+  ASSERT_EQ(::mkdir("torolt_kepernyo.txt", 0755), 0);
+  Form1->ButtonKepTorles->click();
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(dialogs.Messages()[0].kind, ScriptedDialogs::Kind::kError);
+  EXPECT_EQ(dialogs.Messages()[0].text.rfind("Cannot create file \"" + Dir() +
+                                                 "/torolt_kepernyo.txt\". ",
+                                             0),
+            0u);
+  EXPECT_EQ(Form1->shapes.Count(), 3u);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), autosave);
+  EXPECT_EQ(Form1->Canvas()->Image(), before);
+}
+
+TEST_F(PictureFileTest, AStartDirectoryThatHasGoneStopsBothButtons) {
+  AddThreeShapes();
+  Form1->Program_Started = false;
+  const std::string start = Form1->Exe_Dir;
+  SetCurrentDir("/");
+  Form1->Exe_Dir = start + "/gone";
+  Form1->ButtonKepTorles->click();
+  Form1->ButtonVisszaRajzol->click();
+  ASSERT_EQ(dialogs.Messages().size(), 2u);
+  for (const auto& m : dialogs.Messages()) {
+    EXPECT_EQ(m.kind, ScriptedDialogs::Kind::kError);
+    EXPECT_EQ(m.text, "File not found.");
+  }
+  EXPECT_EQ(Form1->shapes.Count(), 3u);
+  Form1->Exe_Dir = start;
+}
+
+TEST_F(PictureFileTest, ClearingLeavesAWhiteWindow) {
+  AddThreeShapes();
+  Form1->Program_Started = false;
+  Form1->Rajz_Betolt_Strukturabol(false);
+  Form1->ButtonKepTorles->click();
+  const QImage& image = Form1->Canvas()->Image();
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      ASSERT_EQ(image.pixelColor(x, y), QColor(Qt::white)) << x << "," << y;
+    }
+  }
+}
+
+TEST_F(PictureFileTest, AResizeRedrawsWithoutClearingOrAutosave) {
+  Form1->Show();
+  Form1->Program_Started = false;
+  WriteFile("utolso_allapot.txt", "before");
+  // A mark that a clearing would remove.
+  Form1->Canvas()->Pen().SetColor(clRed);
+  Form1->Canvas()->MoveTo(5, 200);
+  Form1->Canvas()->LineTo(50, 200);
+  AddThreeShapes();
+  Form1->SetWidth(Form1->Width() + 40);
+  EXPECT_EQ(Form1->Canvas()->Image().pixelColor(20, 200), QColor(Qt::red));
+  // The stored line from (10, 20) to (110, 220) was drawn.
+  EXPECT_EQ(Form1->Canvas()->Image().pixelColor(60, 120), QColor(Qt::black));
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), "before");
 }
 
 }  // namespace

@@ -6,7 +6,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+
+#include "editor/ProgramForms.h"
 #include "editor/Skicco.h"
+#include "platform/TextFile.h"
 #include "platform/Application.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
@@ -308,6 +312,49 @@ TEST_F(DeferredRestoreTest, AShapeFinishedBeforeTheRestoreKeepsThePreviousPictur
   mouse.Release(Qt::LeftButton, {400, 400});
   EXPECT_FALSE(Form1->Program_Started);
   EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous + "K 400 400 0 clBlack 3\r\n");
+}
+
+TEST_F(DeferredRestoreTest, AReleaseBeforeTheRestoreKeepsThePenOfThePress) {
+  WriteFile("utolso_allapot.txt", kEmptyPicture + "V 100 300 300 300 clRed 15\r\n");
+  CreateWindows();
+  Form1->Show();
+  Form1->ButtonKorClick();
+  MouseDriver mouse(Form1);
+  mouse.Move({400, 400});
+  mouse.Press(Qt::LeftButton, {400, 400});
+  mouse.Release(Qt::LeftButton, {400, 400});
+  // The circle of radius 0 is a dot of the press's width 3 in black; the
+  // restored line's red 15-pixel pen drew no outline around it.
+  const QImage& image = Form1->Canvas()->Image();
+  EXPECT_EQ(image.pixelColor(400, 400), QColor(Qt::black));
+  EXPECT_EQ(image.pixelColor(406, 400), QColor(Qt::white));
+  EXPECT_EQ(image.pixelColor(400, 406), QColor(Qt::white));
+}
+
+TEST(DeferredRestoreTiming, ExactlyHalfASecondNeverCounts) {
+  // Start times a millisecond apart: as day fractions some of them make an
+  // exact 500 ms come out a little more.
+  for (int ms = 0; ms < 40; ++ms) {
+    SCOPED_TRACE(ms);
+    ScriptedDialogs dialogs;
+    QTemporaryDir dir;
+    const std::string previous = GetCurrentDir();
+    SetCurrentDir(dir.path().toStdString());
+    const TDateTime start = 46000.0 + (37 * 3600000.0 + 123457.0 * ms) / 86400000.0;
+    TDateTime now = start;
+    SetClock([&now] { return now; });
+    CreateProgramForms();
+    Form1->Show();
+    now = start + 500.0 / 86400000.0;
+    Form1->FormMouseMove(TShiftState{}, 500, 500);
+    EXPECT_TRUE(Form1->Program_Started);
+    now = start + 501.0 / 86400000.0;
+    Form1->FormMouseMove(TShiftState{}, 500, 500);
+    EXPECT_FALSE(Form1->Program_Started);
+    Application->DestroyForms();
+    SetClock({});
+    SetCurrentDir(previous);
+  }
 }
 
 }  // namespace
