@@ -141,6 +141,9 @@ TEST_F(DrawingTest, ToolOutlinesFollowTheDragRules) {
   EXPECT_EQ(skicco_unit::B, (TPoint{200, 100}));
   EXPECT_EQ(skicco_unit::C, (TPoint{100, 300}));
   EXPECT_EQ(skicco_unit::D, (TPoint{0, 100}));
+  Form1->Alakzat_Rajzolasa(200, 100);  // the same x: the same rhombus
+  EXPECT_EQ(skicco_unit::A, (TPoint{100, -100}));
+  EXPECT_EQ(skicco_unit::C, (TPoint{100, 300}));
   Form1->Alakzat_Rajzolasa(100, 400);  // straight down: all on the press point
   EXPECT_EQ(skicco_unit::A, (TPoint{100, 100}));
   EXPECT_EQ(skicco_unit::D, (TPoint{100, 100}));
