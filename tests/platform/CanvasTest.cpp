@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Canvas.h"
+#include "support/CanvasHelpers.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 
@@ -46,14 +47,7 @@ class CanvasTest : public ::testing::Test {
     return n;
   }
 
-  void Clear() {
-    canvas->Brush().SetStyle(bsSolid);
-    canvas->Brush().SetColor(clWhite);
-    canvas->Pen().SetColor(clWhite);
-    canvas->Rectangle(canvas->ClientRect());
-    canvas->Brush().SetStyle(bsClear);
-    canvas->Pen().SetColor(clBlack);
-  }
+  void Clear() { ClearToWhite(*canvas); }
 
   TForm form;
   TCanvas* canvas;
