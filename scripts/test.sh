@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Set-up, then builds every test with AddressSanitizer and
-# UndefinedBehaviorSanitizer, the libFuzzer targets (clang) and the
-# benchmarks (Release); runs each fuzz target for a bounded time (in
-# parallel) and a short smoke run of the window benchmarks, then every test
-# with ctest. Fails on any failing test, any fuzz finding, any benchmark that
+# UndefinedBehaviorSanitizer, the libFuzzer targets (clang), and the
+# benchmarks with every test in the Release configuration (the optimiser
+# warns about other things than a Debug build); runs each fuzz target for a
+# bounded time (in parallel), a short smoke run of the window benchmarks, the
+# Release unit and window tests, then every test of the sanitizer build with
+# ctest. Fails on any failing test, any fuzz finding, any benchmark that
 # does not run.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
@@ -23,7 +25,7 @@ CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKICCO_FUZZ=ON -DSKICCO_TESTS=OFF >/dev/null
 cmake --build "$fuzz_build" -j "$jobs"
 cmake -S "$root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DSKICCO_BENCH=ON -DSKICCO_TESTS=OFF >/dev/null
+  -DSKICCO_BENCH=ON -DSKICCO_TESTS=ON >/dev/null
 cmake --build "$bench_build" -j "$jobs"
 
 # No strict_string_checks: under a real X server libxkbcommon-x11 hands
@@ -70,6 +72,17 @@ if QT_QPA_PLATFORM=offscreen "$bench_build/bench/skicco_bench" \
 else
   echo "benchmarks: smoke run FAILED"
   tail -n 40 "$bench_build/smoke.log"
+  failed=1
+fi
+
+# The Release build's unit and window tests (the end-to-end scenarios run
+# once, below, on the sanitizer build).
+if (cd "$bench_build" && ctest -j "$jobs" --timeout 600 -E '^e2e_' \
+      >"$bench_build/release-tests.log" 2>&1); then
+  echo "release tests: passed"
+else
+  echo "release tests: FAILED"
+  grep -E 'Failed|\*\*\*' "$bench_build/release-tests.log" | head -n 40
   failed=1
 fi
 

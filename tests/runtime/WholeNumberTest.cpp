@@ -97,9 +97,15 @@ TEST(WholeNumber, HugeInputsDoNotCrash) {
   EXPECT_EQ(value, 0);
   EXPECT_TRUE(TryStrToInt(std::string(100000, ' ') + "42", value));
   EXPECT_EQ(value, 42);
-  EXPECT_TRUE(TryStrToInt("$" + std::string(100000, '0') + "1", value));
+  // Built by appending: GCC 12 at -O3 warns falsely (-Wrestrict) about
+  // "$" + std::string(...).
+  std::string zeros = "$";
+  zeros.append(100000, '0').append("1");
+  EXPECT_TRUE(TryStrToInt(zeros, value));
   EXPECT_EQ(value, 1);
-  EXPECT_FALSE(TryStrToInt("$" + std::string(100000, 'F'), value));
+  std::string effs = "$";
+  effs.append(100000, 'F');
+  EXPECT_FALSE(TryStrToInt(effs, value));
 }
 
 TEST(WholeNumber, EveryDecimalBoundaryAroundTheLimits) {
