@@ -80,19 +80,29 @@ void TFormColorWidthSet::SetButtonsLabelsTexts() {
   ButtonBack->SetLeft(W - ButtonBack->Width() - 60);
 }
 
+void TFormColorWidthSet::ShowForSelection() {
+  const bool sameShape = shape_kind_ == Form1->popup_alakzat_tipusa &&
+                         shape_i_ == Form1->popup_alakzat_i;
+  // Nothing is reloaded for the shape being edited: its originals stay those
+  // of the showing, whatever was tried out since.
+  if (Visible() && !sameShape) LoadSelectedShape();
+  Show();
+}
+
 void TFormColorWidthSet::ShapeRemoved(std::string_view kind, int32_t index) {
-  if (shape_gone_ || kind != shape_kind_) return;
+  if (!Visible() || kind != shape_kind_) return;
   if (index < shape_i_) {
     --shape_i_;
   } else if (index == shape_i_) {
-    shape_gone_ = true;
+    Close();
   }
 }
 
-void TFormColorWidthSet::ShapesReplaced() { shape_gone_ = true; }
+void TFormColorWidthSet::ShapesReplaced() {
+  if (Visible()) Close();
+}
 
 TFormColorWidthSet::ShapeFields TFormColorWidthSet::Shape() const {
-  if (shape_gone_) throw ERangeError();
   if (shape_kind_ == kVonal) {
     auto& s = ElementAt(Form1->vonalak, shape_i_);
     return {s.width, s.color};
@@ -113,11 +123,11 @@ TFormColorWidthSet::ShapeFields TFormColorWidthSet::Shape() const {
   throw ERangeError();
 }
 
-void TFormColorWidthSet::OnShow() {
-  // The dialog works on the shape selected now until it is shown again.
+void TFormColorWidthSet::OnShow() { LoadSelectedShape(); }
+
+void TFormColorWidthSet::LoadSelectedShape() {
   shape_kind_ = Form1->popup_alakzat_tipusa;
   shape_i_ = Form1->popup_alakzat_i;
-  shape_gone_ = false;
 
   Screen::SetCursor(crDefault);
   // A different text runs the width field's check and its redraw and

@@ -1,5 +1,6 @@
 // The colour and width dialog: changes the colour and the pen width of the
-// shape that was selected with a right click when the dialog was shown.
+// shape that was selected with a right click when "Szín/Szélesség" was last
+// chosen for it.
 #pragma once
 
 #include <cstdint>
@@ -35,9 +36,18 @@ class TFormColorWidthSet : public TForm {
   int32_t orig_width = 0;
   TColor orig_color = 0;
 
-  // The main window tells the dialog about changes to its shape lists, so
-  // that the dialog stays on the shape it was shown for: a record removed
-  // from a list, or all lists replaced (a load, a restore, a clearing).
+  // The main window's "Szín/Szélesség" for the shape selected there. A hidden
+  // dialog is shown for it. An open dialog on another shape is bound to the
+  // selected one and loaded as a showing loads it, the previous shape keeping
+  // what it has, as after the close box; an open dialog already on that shape
+  // is only brought to the front.
+  void ShowForSelection();
+
+  // The main window tells an open dialog about changes to its shape lists:
+  // a record removed from a list (a removal before the dialog's shape moves
+  // it along, the removal of its shape closes the dialog), or all lists
+  // replaced by a load, a restore or a clearing (the dialog closes). A
+  // closing here is the close box's: nothing is written back or saved.
   void ShapeRemoved(std::string_view kind, int32_t index);
   void ShapesReplaced();
 
@@ -47,15 +57,17 @@ class TFormColorWidthSet : public TForm {
     int32_t& width;
     TColor& color;
   };
-  // Looks the shape up anew; raises the range error when the dialog's shape
-  // no longer exists or its index lies outside its list.
+  // Looks the shape up anew; raises the range error when its index lies
+  // outside its list or no shape was selected.
   ShapeFields Shape() const;
+  // Binds the dialog to the shape selected in the main window and loads its
+  // width and colour into the controls and the originals.
+  void LoadSelectedShape();
 
-  // The shape the dialog was shown for: its kind name and its index in that
-  // kind's list, kept in step with removals before it.
+  // The shape the dialog was last loaded for: its kind name and its index in
+  // that kind's list, kept in step with removals before it while it is open.
   std::string shape_kind_;
   int32_t shape_i_ = 0;
-  bool shape_gone_ = false;
 };
 
 extern TFormColorWidthSet* FormColorWidthSet;

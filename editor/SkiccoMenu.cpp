@@ -27,7 +27,7 @@ void TForm1::BuildPopupMenu() {
   PopupMenu1->Add(DeleteItem);
 }
 
-void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->Show(); }
+void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->ShowForSelection(); }
 
 void TForm1::PopupItemDeleteClick() {
   bool removed = false;
@@ -40,7 +40,8 @@ void TForm1::PopupItemDeleteClick() {
   } else if (popup_alakzat_tipusa == kRombusz) {
     removed = RemoveAt(rombuszok, popup_alakzat_i);
   }
-  // The colour and width dialog stays on the shape it was shown for.
+  // An open colour and width dialog stays on its shape, or closes when that
+  // shape was the one removed.
   if (removed && FormColorWidthSet != nullptr) {
     FormColorWidthSet->ShapeRemoved(popup_alakzat_tipusa, popup_alakzat_i);
   }

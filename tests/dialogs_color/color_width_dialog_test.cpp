@@ -1,8 +1,10 @@
 // The colour and width dialog: showing it for a shape, the live colour, the
 // width field with its check, "Ok" and "Mégse", the dialog staying on its
-// shape, and the range errors of a shape that is gone.
+// shape or following the shape chosen for it, and closing when its shape is
+// gone.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
@@ -189,10 +191,6 @@ class ColorWidthDialogTest : public WindowTest {
   std::optional<FileWrites> writes_;
   int savesBefore_ = 0;
 };
-
-Message RangeError() {
-  return Message{Kind::kError, Application->Title(), "Range check error."};
-}
 
 TEST_F(ColorWidthDialogTest, WindowDescription) {
   TFormColorWidthSet* f = FormColorWidthSet;
@@ -475,10 +473,11 @@ TEST_F(ColorWidthDialogTest, OkWritesTheDialogsValuesAndMegseTheOriginals) {
   EXPECT_EQ(FormColorWidthSet->ButtonColor1->SymbolColor(), clRed);
 }
 
-// The dialog stays on its shape: a right click on another shape only brings
-// it to the front, removals before it move it along, and "Mégse" writes its
-// originals into no other shape.
+// The dialog stays on its shape: a right click on another shape alone does
+// not retarget it, removals of other shapes keep it open and move it along,
+// and "Mégse" writes its originals into no other shape.
 TEST_F(ColorWidthDialogTest, TheDialogStaysOnTheShapeItWasShownFor) {
+  WriteFile("original.txt", kEmptyPicture + kShapeLines);
   std::vector<std::string> lines = {
       "V 100 200 300 200 clRed 5",   "V 100 500 300 500 clTeal 8",
       "V 100 400 300 400 clBlue 0",  "T 400 150 600 250 clGreen -4",
@@ -500,6 +499,12 @@ TEST_F(ColorWidthDialogTest, TheDialogStaysOnTheShapeItWasShownFor) {
   };
   OpenOn(kLine1);
 
+  // A load that cannot find its file replaces nothing.
+  dialogs.ClearMessages();
+  Form1->Rajz_Betolt(PathOf("missing.txt"));
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_TRUE(FormColorWidthSet->Visible());
+
   struct Deletion {
     const char* name;
     QPoint at;
@@ -513,16 +518,17 @@ TEST_F(ColorWidthDialogTest, TheDialogStaysOnTheShapeItWasShownFor) {
     SCOPED_TRACE(d.name);
     RightClick(d.at, 1);
     remove(d.line);
+    EXPECT_TRUE(FormColorWidthSet->Visible());
     FormColorWidthSet->EditWidth->SetText(d.width);
     setTeal(std::string("clTeal ") + d.width);
     EXPECT_EQ(Picture(), picture());
     EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture());
   }
 
-  // A right click on another shape and "Szín/Szélesség": the open dialog is
-  // only brought to the front, with nothing reloaded.
+  // A right click on another shape with the menu dismissed changes the
+  // selection, not the dialog.
   ResetObservations();
-  RightClick(kRhombus, 0);
+  RightClick(kRhombus, -1);
   EXPECT_EQ(Form1->popup_alakzat_tipusa, "Rombusz");
   EXPECT_TRUE(FormColorWidthSet->Visible());
   EXPECT_TRUE(runs_.empty());
@@ -542,87 +548,221 @@ TEST_F(ColorWidthDialogTest, TheDialogStaysOnTheShapeItWasShownFor) {
   EXPECT_EQ(Picture(), picture());
   EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture());
   EXPECT_TRUE(dialogs.Messages().empty());
+
+  // Hidden, the dialog is left alone by removals and loads: it keeps what it
+  // showed, and the next showing loads the shape selected then.
+  RightClick(kLine1, 1);
+  Form1->Rajz_Betolt(PathOf("original.txt"));
+  Form1->ButtonKepTorles->click();
+  EXPECT_FALSE(FormColorWidthSet->Visible());
+  EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), "11");
+  EXPECT_EQ(FormColorWidthSet->orig_width, 8);
+  EXPECT_TRUE(dialogs.Messages().empty());
+  Form1->Rajz_Betolt(PathOf("original.txt"));
+  OpenOn(kLine1);
+  EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), "8");
+  EXPECT_EQ(FormColorWidthSet->ButtonColor1->SymbolColor(), kTeal);
 }
 
-TEST_F(ColorWidthDialogTest, AfterItsShapeIsGoneEveryActionReportsARangeError) {
+// "Szín/Szélesség" on another shape while the dialog is open binds it to that
+// shape and loads it as a showing does; the first shape keeps the colour
+// tried on it, as after the close box.
+TEST_F(ColorWidthDialogTest, ChoosingItForAnotherShapeRebindsTheOpenDialog) {
+  struct Case {
+    const char* name;
+    QPoint shape;
+    std::vector<Run> runs;  // of the width field, with the dialog on screen
+    std::string text;
+    TColor color;
+    std::string line;  // the shape's line afterwards, saved with each run
+  };
+  const std::vector<Case> cases = {
+      {"a rhombus", kRhombus, {{"7", 1, true, true}}, "7", kNavy, "R 500 450 60 clNavy 7"},
+      {"a circle with the same width text", kCircle, {}, "5", clBlack,
+       "K 800 300 50 clBlack 5"},
+      {"a line of width 0",
+       kLine2,
+       {{"1", 1, true, true}, {"0", 2, true, true}},
+       "1",
+       kBlue,
+       "V 100 400 300 400 clBlue 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile("original.txt", kEmptyPicture + kShapeLines);
+    Form1->Rajz_Betolt(PathOf("original.txt"));
+    OpenOn(kLine0);
+    dialogs.QueueColor(kYellow);
+    FormColorWidthSet->ButtonColor1->click();
+    Form1->activateWindow();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(Form1->isActiveWindow());
+    ResetObservations();
+    Screen::SetCursor(crCross);
+
+    OpenOn(c.shape);
+    EXPECT_TRUE(FormColorWidthSet->Visible());
+    EXPECT_TRUE(FormColorWidthSet->isActiveWindow());
+    EXPECT_EQ(runs_, c.runs);
+    EXPECT_EQ(Saves(), static_cast<int>(c.runs.size()));
+    EXPECT_TRUE(MarkerShown());
+    EXPECT_EQ(Screen::Cursor(), crDefault);
+    EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), c.text);
+    EXPECT_EQ(FormColorWidthSet->ButtonColor1->SymbolColor(), c.color);
+    EXPECT_EQ(FormColorWidthSet->orig_width, std::stoi(c.text));
+    EXPECT_EQ(FormColorWidthSet->orig_color, c.color);
+    // The first shape keeps the tried colour; a run of the width field
+    // saved it with the rest.
+    EXPECT_EQ(Form1->vonalak[0].color, kYellow);
+    const std::string picture = Picture();
+    EXPECT_NE(picture.find(c.line + "\r\n"), std::string::npos);
+    EXPECT_EQ(ReadFile(kAutosave),
+              kEmptyPicture + (c.runs.empty() ? kShapeLines : picture));
+    EXPECT_TRUE(dialogs.Messages().empty());
+    FormColorWidthSet->Close();
+  }
+}
+
+// After rebinding, the controls, "Ok" and "Mégse" act on the new shape, and
+// "Mégse" writes back the new shape's own values, never the first shape's.
+TEST_F(ColorWidthDialogTest, OkAndMegseActOnTheShapeChosenLast) {
+  WriteFile("original.txt", kEmptyPicture + kShapeLines);
+  struct Case {
+    bool ok;
+    std::string rhombus;  // the rhombus line afterwards
+  };
+  for (const Case& c : {Case{true, "R 500 450 60 clTeal 12"},
+                        Case{false, "R 500 450 60 clNavy 7"}}) {
+    SCOPED_TRACE(c.ok ? "Ok" : "Mégse");
+    Form1->Rajz_Betolt(PathOf("original.txt"));
+    OpenOn(kLine0);
+    dialogs.QueueColor(kYellow);
+    FormColorWidthSet->ButtonColor1->click();
+    OpenOn(kRhombus);
+    dialogs.QueueColor(kTeal);
+    FormColorWidthSet->ButtonColor1->click();
+    FormColorWidthSet->EditWidth->SetText("12");
+    EXPECT_EQ(Form1->vonalak[0].color, kYellow);
+    EXPECT_EQ(Form1->vonalak[0].width, 5);
+    ResetObservations();
+
+    (c.ok ? FormColorWidthSet->ButtonChange : FormColorWidthSet->ButtonBack)->click();
+    EXPECT_FALSE(FormColorWidthSet->Visible());
+    EXPECT_FALSE(MarkerShown());
+    EXPECT_EQ(Saves(), 1);
+    const std::string picture = "V 100 200 300 200 clYellow 5\r\n" +
+                                kShapeLines.substr(27, kShapeLines.find("R ") - 27) +
+                                c.rhombus + "\r\n";
+    EXPECT_EQ(Picture(), picture);
+    EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture);
+    EXPECT_TRUE(dialogs.Messages().empty());
+  }
+}
+
+// Choosing "Szín/Szélesség" for the shape the dialog is on only brings it to
+// the front: what was tried stays, and "Mégse" still goes back to the values
+// of the showing. Removals before it do not make it another shape, and the
+// shape that moved into its old place is another one.
+TEST_F(ColorWidthDialogTest, ChoosingItForTheSameShapeReloadsNothing) {
+  OpenOn(kLine1);
+  dialogs.QueueColor(kYellow);
+  FormColorWidthSet->ButtonColor1->click();
+  FormColorWidthSet->EditWidth->SetText("9");
+  RightClick(kLine0, 1);  // the teal line moves to index 0
+  Form1->activateWindow();
+  QCoreApplication::processEvents();
+  ASSERT_TRUE(Form1->isActiveWindow());
+  ResetObservations();
+
+  OpenOn(kLine1);
+  EXPECT_EQ(Form1->popup_alakzat_i, 0);
+  EXPECT_TRUE(FormColorWidthSet->isActiveWindow());
+  EXPECT_TRUE(runs_.empty());
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_TRUE(MarkerShown());
+  EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), "9");
+  EXPECT_EQ(FormColorWidthSet->ButtonColor1->SymbolColor(), kYellow);
+  EXPECT_EQ(FormColorWidthSet->orig_width, 8);
+  EXPECT_EQ(FormColorWidthSet->orig_color, kTeal);
+
+  // The blue line now stands at the teal line's first index: a new shape.
+  OpenOn(kLine2);
+  EXPECT_EQ(Form1->popup_alakzat_i, 1);
+  EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), "1");
+  EXPECT_EQ(FormColorWidthSet->ButtonColor1->SymbolColor(), kBlue);
+  // Back to the teal line: loaded as it is now.
+  OpenOn(kLine1);
+  EXPECT_EQ(FormColorWidthSet->EditWidth->Text(), "9");
+  EXPECT_EQ(FormColorWidthSet->orig_width, 9);
+  EXPECT_EQ(FormColorWidthSet->orig_color, kYellow);
+  FormColorWidthSet->ButtonBack->click();
+  EXPECT_EQ(Form1->vonalak[0].color, kYellow);
+  EXPECT_EQ(Form1->vonalak[0].width, 9);
+  EXPECT_EQ(Form1->vonalak[1].width, 1);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
+// The dialog closes by itself, as its close box closes it, when its shape is
+// deleted or the picture is replaced: nothing is written back, and only the
+// main window's own redraw and autosave happen.
+TEST_F(ColorWidthDialogTest, TheDialogClosesWhenItsShapeIsGone) {
   WriteFile("original.txt", kEmptyPicture + kShapeLines);
   WriteFile("other.txt", kEmptyPicture + "V 10 600 90 600 clBlack 2\r\n");
+  const std::string rest = kShapeLines.substr(27);  // without line 0
   struct Cause {
     const char* name;
     QPoint shape;  // the dialog's shape
     std::function<void()> act;
+    std::string picture;  // the shape lines afterwards
   };
   const std::vector<Cause> causes = {
-      {"its shape deleted, the last of its kind", kCircle, [this] { RightClick(kCircle, 1); }},
+      {"its shape deleted, the last of its kind", kCircle, [this] { RightClick(kCircle, 1); },
+       "V 100 200 300 200 clRed 5\r\nV 100 500 300 500 clTeal 8\r\n"
+       "V 100 400 300 400 clBlue 0\r\nT 400 150 600 250 clGreen -4\r\n"
+       "R 500 450 60 clNavy 7\r\n"},
       {"its shape deleted, the next line moving into its place", kLine0,
-       [this] { RightClick(kLine0, 1); }},
-      {"the picture cleared", kLine0, [] { Form1->ButtonKepTorles->click(); }},
-      {"another picture loaded", kLine0, [this] { Form1->Rajz_Betolt(PathOf("other.txt")); }},
+       [this] { RightClick(kLine0, 1); }, rest},
+      {"the picture cleared", kLine0, [] { Form1->ButtonKepTorles->click(); }, ""},
+      {"another picture loaded", kLine0, [this] { Form1->Rajz_Betolt(PathOf("other.txt")); },
+       "V 10 600 90 600 clBlack 2\r\n"},
       {"the cleared picture restored", kLine0,
        [this] {
          WriteFile("torolt_kepernyo.txt", ReadFile("other.txt"));
          Form1->ButtonVisszaRajzol->click();
-       }},
+       },
+       "V 10 600 90 600 clBlack 2\r\n"},
   };
   TFormColorWidthSet* f = FormColorWidthSet;
   for (const Cause& c : causes) {
     SCOPED_TRACE(c.name);
     Form1->Rajz_Betolt(PathOf("original.txt"));
     OpenOn(c.shape);
-    c.act();
-    const std::string picture = Picture();
-    const std::string saved = ReadFile(kAutosave);
-    ResetObservations();
-
-    // The colour button shows the confirmed colour; the shape is not reached.
+    const TColor shown = f->ButtonColor1->SymbolColor();
+    // A colour tried out, which "Mégse" would take back.
     dialogs.QueueColor(kYellow);
     f->ButtonColor1->click();
-    EXPECT_EQ(f->ButtonColor1->SymbolColor(), kYellow);
-    EXPECT_EQ(dialogs.Messages(), std::vector<Message>{RangeError()});
+    ResetObservations();
 
-    // The width field is checked; both runs of a two-run change fail.
-    dialogs.ClearMessages();
-    f->EditWidth->SetText("abc");
-    EXPECT_EQ(f->EditWidth->Text(), "3");
-    EXPECT_EQ(f->EditWidth->Color(), clRed);
-    EXPECT_EQ(dialogs.Messages(), (std::vector<Message>{RangeError(), RangeError()}));
-    dialogs.ClearMessages();
-    f->EditWidth->SetText("8");
-    EXPECT_EQ(f->EditWidth->Color(), clWindow);
-    EXPECT_EQ(dialogs.Messages(), std::vector<Message>{RangeError()});
-    EXPECT_EQ(runs_, (std::vector<Run>{{"3", 0, false, true}, {"abc", 0, false, true},
-                                       {"8", 0, false, true}}));
-
-    // "Ok" and "Mégse" fail before doing anything and leave the dialog open.
-    for (TButton* button : {f->ButtonChange, f->ButtonBack}) {
-      dialogs.ClearMessages();
-      button->click();
-      EXPECT_EQ(dialogs.Messages(), std::vector<Message>{RangeError()}) << button->Caption();
-      EXPECT_TRUE(f->Visible());
-    }
-    EXPECT_EQ(Picture(), picture);
-    EXPECT_EQ(Saves(), 0);
-    EXPECT_TRUE(MarkerShown());
-    EXPECT_EQ(ReadFile(kAutosave), saved);
-
-    // A right click selecting an existing shape does not bring the open
-    // dialog back to life.
-    Form1->Rajz_Betolt(PathOf("original.txt"));
-    RightClick(kRectangle, 0);
-    dialogs.ClearMessages();
-    f->ButtonChange->click();
-    EXPECT_EQ(dialogs.Messages(), std::vector<Message>{RangeError()});
-    EXPECT_EQ(Picture(), kShapeLines);
-
-    // The close box still hides it; the next showing works on the shape
-    // selected then.
-    f->Close();
+    c.act();
     EXPECT_FALSE(f->Visible());
-    dialogs.ClearMessages();
+    EXPECT_TRUE(runs_.empty());
+    EXPECT_EQ(Saves(), 1);
+    EXPECT_EQ(Picture(), c.picture);
+    EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + c.picture);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    // It goes on showing what it showed, as after the close box.
+    EXPECT_EQ(f->ButtonColor1->SymbolColor(), kYellow);
+    EXPECT_EQ(f->orig_color, shown);
+
+    // The next showing works on the shape selected then.
+    Form1->Rajz_Betolt(PathOf("original.txt"));
     OpenOn(kRectangle);
+    EXPECT_TRUE(f->Visible());
+    EXPECT_EQ(f->EditWidth->Text(), "-4");
     EXPECT_EQ(f->orig_color, kGreen);
     f->ButtonChange->click();
     EXPECT_FALSE(f->Visible());
+    EXPECT_EQ(Picture(), kShapeLines);
     EXPECT_TRUE(dialogs.Messages().empty());
   }
 }
