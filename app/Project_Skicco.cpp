@@ -7,6 +7,7 @@
 
 #include "editor/ProgramForms.h"
 #include "platform/Application.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -28,6 +29,9 @@ void EnsureRuntimeFolder() {
 
 int main(int argc, char** argv) {
   EnsureRuntimeFolder();
+  // Temporary files that writes cut short by an earlier run left in the start
+  // directory (the current one now); it never fails the start.
+  RemoveStaleTempFiles(".");
   QApplication app(argc, argv);
   Application->Initialize();
   CreateProgramForms();

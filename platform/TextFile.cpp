@@ -2,7 +2,9 @@
 // file system calls. Plain C++ and POSIX.
 #include "platform/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +12,7 @@
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -230,6 +233,14 @@ void WriteInPlace(const std::string& target, std::string_view text) {
   if (::close(fd) != 0) RaiseIOErrorFromErrno(errno);
 }
 
+// Temporary files are named ".skicco-<pid>-<12 hex digits>.tmp": the
+// writer's process id (decimal) lets the start-up clean-up tell the leftover
+// of an interrupted write from a file that a running program still writes.
+// Earlier versions named them ".skicco-<12 hex digits>.tmp".
+constexpr std::string_view kTempPrefix = ".skicco-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempRandomDigits = 12;
+
 std::string TempNameCandidate(const std::string& dir) {
   static uint64_t counter = 0;
   uint64_t mix = static_cast<uint64_t>(
@@ -237,10 +248,57 @@ std::string TempNameCandidate(const std::string& dir) {
   mix ^= static_cast<uint64_t>(::getpid()) << 32;
   mix += ++counter * 0x9E3779B97F4A7C15ull;
   mix ^= mix >> 29;
-  char name[32];
-  std::snprintf(name, sizeof name, ".skicco-%012llx.tmp",
+  char name[48];
+  std::snprintf(name, sizeof name, ".skicco-%ld-%012llx.tmp",
+                static_cast<long>(::getpid()),
                 static_cast<unsigned long long>(mix & 0xFFFFFFFFFFFFull));
   return (dir == "/" ? std::string("/") : dir + "/") + name;
+}
+
+enum class TempName { Other, WithoutPid, WithPid };
+
+bool AllLowerHex(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+}
+
+// Which kind of this program's temporary file a name is, exactly as
+// TempNameCandidate makes it (and as earlier versions made it); writer gets
+// the process id of a name with one.
+TempName ClassifyTempName(std::string_view name, pid_t& writer) {
+  if (name.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+      name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+      name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) {
+    return TempName::Other;
+  }
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+  if (name.size() < kTempRandomDigits) return TempName::Other;
+  const std::string_view random = name.substr(name.size() - kTempRandomDigits);
+  if (!AllLowerHex(random)) return TempName::Other;
+  name.remove_suffix(kTempRandomDigits);
+  if (name.empty()) return TempName::WithoutPid;
+
+  // "<pid>-": decimal, no leading zero, a positive pid_t.
+  if (name.back() != '-') return TempName::Other;
+  name.remove_suffix(1);
+  if (name.empty() || name.size() > 10 || name.front() == '0') {
+    return TempName::Other;
+  }
+  long long pid = 0;
+  for (const char c : name) {
+    if (c < '0' || c > '9') return TempName::Other;
+    pid = pid * 10 + (c - '0');
+  }
+  if (pid > INT_MAX) return TempName::Other;
+  writer = static_cast<pid_t>(pid);
+  return TempName::WithPid;
+}
+
+// A process that exists, also one of another user (EPERM), counts as alive.
+bool ProcessAlive(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
 // Creates a new temporary file in dir; returns -1 with err set on failure.
@@ -425,12 +483,22 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
     if (S_ISDIR(st.st_mode)) RaiseIOErrorFromErrno(EISDIR);
+    // A file without any write bit is read-only also for a user whom the
+    // system lets write everything (root).
+    if ((st.st_mode & 0222) == 0) throw EInOutError(kIoAccessDenied);
     if (::access(target.c_str(), W_OK) != 0) {
       if (IsPermissionError(errno)) throw EInOutError(kIoAccessDenied);
       RaiseIOErrorFromErrno(errno);
     }
   } else if (errno != ENOENT) {
     RaiseIOErrorFromErrno(errno);
+  }
+
+  // A file with more than one name is rewritten as the same file, so that
+  // every name shows the new content.
+  if (exists && st.st_nlink > 1) {
+    WriteInPlace(target, text);
+    return;
   }
 
   const std::string dir = DirectoryOf(target);
@@ -454,11 +522,22 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   };
 
   if (exists) {
-    // The replacement takes over the owner (where allowed) and the mode.
+    // The replacement takes over the owner, the group and the mode. Where
+    // the system does not let this process hand it to the file's owner and
+    // group, the file is rewritten as it is, so it stays theirs.
     struct stat tempStat;
-    if (::fstat(fd, &tempStat) == 0 &&
-        (tempStat.st_uid != st.st_uid || tempStat.st_gid != st.st_gid)) {
-      [[maybe_unused]] const int ignored = ::fchown(fd, st.st_uid, st.st_gid);
+    if (::fstat(fd, &tempStat) != 0) fail(errno, true);
+    if (tempStat.st_uid != st.st_uid || tempStat.st_gid != st.st_gid) {
+      int chownErr = InjectedFailure(text_file_testing::WriteStep::Chown, 0);
+      if (chownErr == 0 && ::fchown(fd, st.st_uid, st.st_gid) != 0) {
+        chownErr = errno;
+      }
+      if (chownErr != 0) {
+        ::close(fd);
+        ::unlink(tempPath.c_str());
+        WriteInPlace(target, text);
+        return;
+      }
     }
     if (::fchmod(fd, st.st_mode & 07777) != 0) fail(errno, true);
   }
@@ -480,6 +559,29 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     RaiseIOErrorFromErrno(renameErr);
   }
   SyncDirectory(dir);
+}
+
+void RemoveStaleTempFiles(const std::string& dir) noexcept {
+  DIR* const folder = ::opendir(dir.c_str());
+  if (folder == nullptr) return;
+  const int folderFd = ::dirfd(folder);
+  while (const dirent* entry = ::readdir(folder)) {
+    pid_t writer = 0;
+    const TempName kind = ClassifyTempName(entry->d_name, writer);
+    // Names without pid come from earlier versions and count as leftovers:
+    // no writer of this version makes them.
+    if (kind == TempName::Other ||
+        (kind == TempName::WithPid && ProcessAlive(writer))) {
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      continue;  // links and folders of that name are not ours
+    }
+    ::unlinkat(folderFd, entry->d_name, 0);  // best effort
+  }
+  ::closedir(folder);
 }
 
 bool FileExists(const std::string& path) {

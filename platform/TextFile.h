@@ -44,11 +44,19 @@ class TextReader {
 // Writes text (UTF-8, line ends as given) as the whole content of an existing
 // or new file, safely: a temporary file in the same folder, flushed, renamed
 // over the target, so a failed write leaves the previous content intact. An
-// existing read-only file raises EInOutError(5) and stays untouched; a
-// symbolic link keeps pointing at its file; the file keeps its permissions;
-// where the folder admits no new file but the file is writable, the file is
-// written in place. Raises EInOutError on failure.
+// existing file without any write bit raises EInOutError(5) and stays
+// untouched, whoever runs the program; a symbolic link keeps pointing at its
+// file; the file keeps its owner, group and permissions. A file with more than
+// one hard link, one whose owner or group this process cannot give the new
+// file, and one in a folder that admits no new file are rewritten in place
+// (the same file, without that protection). Raises EInOutError on failure.
 void WriteTextFile(const std::string& path, std::string_view text);
+
+// Removes from dir the temporary files that interrupted writes left behind:
+// regular files named as the writer names them whose writing process no
+// longer runs. Never follows links, never removes anything else, never
+// raises.
+void RemoveStaleTempFiles(const std::string& dir) noexcept;
 
 // True only for an existing file that is not a folder.
 bool FileExists(const std::string& path);

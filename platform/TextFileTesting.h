@@ -9,6 +9,7 @@ namespace text_file_testing {
 
 enum class WriteStep {
   CreateTemp,  // creating the temporary file beside the target
+  Chown,       // giving it the target's owner and group (when they differ)
   Write,       // before each chunk of bytes (bytesWritten so far given)
   Sync,        // flushing the written bytes to the disk
   Rename,      // moving the temporary file over the target

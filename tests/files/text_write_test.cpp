@@ -2,9 +2,11 @@
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <set>
 #include <string>
 #include <vector>
@@ -138,15 +140,92 @@ TEST_F(WriteTextFileTest, ALinkToAMissingFileCreatesThatFile) {
   EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// Decided by the file's mode, so also a user who may write any file (root)
+// is refused.
 TEST_F(WriteTextFileTest, ReadOnlyFileIsAccessDeniedAndUntouched) {
-  WriteBytes("pic.txt", "old content");
-  ASSERT_EQ(::chmod("pic.txt", 0444), 0);
-  if (::access("pic.txt", W_OK) == 0) {
-    GTEST_SKIP() << "this user writes read-only files";
+  for (const mode_t mode : {0444, 0400, 0555, 0000}) {
+    SCOPED_TRACE(::testing::Message() << std::oct << mode);
+    WriteBytes("pic.txt", "old content");
+    ASSERT_EQ(::chmod("pic.txt", mode), 0);
+    const ino_t before = InodeOf("pic.txt");
+    ExpectWriteError("pic.txt", "new", kIoAccessDenied, "File access denied");
+    EXPECT_EQ(ReadBytes("pic.txt"), "old content");
+    EXPECT_EQ(InodeOf("pic.txt"), before);
+    EXPECT_EQ(ModeOf("pic.txt"), mode);
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    ASSERT_EQ(::chmod("pic.txt", 0644), 0);
   }
-  ExpectWriteError("pic.txt", "new", kIoAccessDenied, "File access denied");
-  EXPECT_EQ(ReadBytes("pic.txt"), "old content");
-  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+}
+
+// A file with a second name is rewritten as the same file, so both names
+// show the new picture.
+TEST_F(WriteTextFileTest, AFileWithSeveralLinksStaysOneFile) {
+  ASSERT_EQ(::mkdir("other", 0755), 0);
+  WriteBytes("pic.txt", std::string(5000, 'o'));
+  ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+  ASSERT_EQ(::link("pic.txt", "other/copy.txt"), 0);
+  const ino_t before = InodeOf("pic.txt");
+
+  WriteTextFile("pic.txt", "new\r\n");
+  WriteTextFile("other/copy.txt", "newer\r\n");
+
+  for (const char* name : {"pic.txt", "other/copy.txt"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(ReadBytes(name), "newer\r\n");
+    EXPECT_EQ(InodeOf(name), before);
+    EXPECT_EQ(ModeOf(name), 0640u);
+  }
+  EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"other", "pic.txt"}));
+  EXPECT_EQ(FolderEntries(Path("other")), std::set<std::string>{"copy.txt"});
+}
+
+struct Owner {
+  uid_t uid;
+  gid_t gid;
+};
+
+Owner OwnerOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {st.st_uid, st.st_gid};
+}
+
+// Saving over another user's file leaves it that user's file: replaced when
+// the new file can be handed over (root), rewritten as the same file when not.
+TEST_F(WriteTextFileTest, OverwritingKeepsOwnerGroupAndMode) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  constexpr uid_t kOther = 65534;
+  for (const bool handOverFails : {false, true}) {
+    SCOPED_TRACE(handOverFails ? "owner cannot be kept" : "owner kept");
+    WriteBytes("pic.txt", std::string(5000, 'o'));
+    ASSERT_EQ(::chown("pic.txt", kOther, kOther), 0);
+    ASSERT_EQ(::chmod("pic.txt", 0604), 0);
+    const ino_t before = InodeOf("pic.txt");
+    if (handOverFails) Inject(WriteStep::Chown, EPERM);
+
+    WriteTextFile("pic.txt", "new\r\n");
+
+    EXPECT_EQ(ReadBytes("pic.txt"), "new\r\n");
+    EXPECT_EQ(OwnerOf("pic.txt").uid, kOther);
+    EXPECT_EQ(OwnerOf("pic.txt").gid, kOther);
+    EXPECT_EQ(ModeOf("pic.txt"), 0604u);
+    if (handOverFails) {
+      EXPECT_EQ(InodeOf("pic.txt"), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    text_file_testing::SetWriteFailHook(nullptr);
+  }
+}
+
+// A file of this process's own user and group needs no hand-over, so the
+// hook that would refuse it is never asked and the file is replaced.
+TEST_F(WriteTextFileTest, OwnFilesAreReplacedWithoutHandOver) {
+  WriteBytes("pic.txt", "old");
+  const ino_t before = InodeOf("pic.txt");
+  Inject(WriteStep::Chown, EPERM);
+  WriteTextFile("pic.txt", "new");
+  EXPECT_EQ(ReadBytes("pic.txt"), "new");
+  EXPECT_NE(InodeOf("pic.txt"), before);
 }
 
 TEST_F(WriteTextFileTest, FolderWithoutWritePermissionWritesTheFileInPlace) {
@@ -222,6 +301,138 @@ TEST_F(WriteTextFileTest, RaisesForPathsThatCannotHoldAFile) {
   ExpectWriteError("plain.txt/pic.txt", "x", kIoInvalidFilename, "Invalid filename");
   ExpectWriteError("folder", "x", EISDIR, "I/O error " + std::to_string(EISDIR));
   EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"folder", "plain.txt"}));
+}
+
+// ---------------------------------------------------------------------------
+// Leftovers of interrupted writes
+
+// The id of a process that has ended (and been reaped).
+pid_t EndedProcess() {
+  const pid_t child = ::fork();
+  if (child == 0) ::_exit(0);
+  EXPECT_GT(child, 0);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  return child;
+}
+
+std::string TempName(long pid, const std::string& random = "0123456789ab") {
+  return ".skicco-" + std::to_string(pid) + "-" + random + ".tmp";
+}
+
+class StaleTempFilesTest : public WriteTextFileTest {};
+
+TEST_F(StaleTempFilesTest, RemovesOnlyLeftoversOfEndedWriters) {
+  const pid_t ended = EndedProcess();
+  const std::string endedText = std::to_string(ended);
+  const std::vector<std::string> removed = {
+      TempName(ended),
+      TempName(INT_MAX, "ffffffffffff"),  // above any pid the system gives
+      ".skicco-0123456789ab.tmp",         // an earlier version's name
+  };
+  const std::vector<std::string> kept = {
+      TempName(::getpid()),  // a running writer's
+      TempName(1),           // alive, and of another user unless we are root
+      TempName(ended, "0123456789AB"),
+      TempName(ended, "0123456789a"),
+      TempName(ended, "0123456789abc"),
+      TempName(ended) + ".bak",
+      TempName(ended).substr(1),
+      ".skicco-0" + endedText + "-0123456789ab.tmp",
+      ".skicco-0-0123456789ab.tmp",
+      ".skicco--" + endedText + "-0123456789ab.tmp",
+      ".skicco-+" + endedText + "-0123456789ab.tmp",
+      ".skicco-" + endedText + "0123456789ab.tmp",
+      ".skicco-" + endedText + "--0123456789ab.tmp",
+      ".skicco-99999999999-0123456789ab.tmp",
+      ".skicco-" + std::to_string(4294967296LL + ended) + "-0123456789ab.tmp",
+      ".skicco-.tmp",
+      ".skicco-0123456789ab.TMP",
+      "pic.txt",
+  };
+  for (const std::string& name : removed) WriteBytes(name, "partial");
+  for (const std::string& name : kept) WriteBytes(name, "keep");
+  // A folder and links with the temporary files' name are no leftovers.
+  const std::string folder = TempName(ended, "111111111111");
+  const std::string link = TempName(ended, "222222222222");
+  const std::string dangling = TempName(ended, "333333333333");
+  ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("pic.txt", link.c_str()), 0);
+  ASSERT_EQ(::symlink("gone.txt", dangling.c_str()), 0);
+
+  RemoveStaleTempFiles(root_);
+
+  std::set<std::string> expected(kept.begin(), kept.end());
+  expected.insert({folder, link, dangling});
+  EXPECT_EQ(FolderEntries(root_), expected);
+  EXPECT_EQ(ReadBytes("pic.txt"), "keep");
+}
+
+TEST_F(StaleTempFilesTest, AMissingOrUnreadableFolderIsNoError) {
+  RemoveStaleTempFiles(Path("missing"));
+  RemoveStaleTempFiles("");
+  WriteBytes("plain.txt", "x");
+  RemoveStaleTempFiles(Path("plain.txt"));
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"plain.txt"});
+}
+
+// The clean-up run while a write is under way (here: from inside the
+// write) leaves that write's temporary file alone.
+std::set<std::string> g_seenDuringWrite;
+
+int CleanUpDuringWrite(WriteStep step, std::size_t /*written*/) {
+  if (step == WriteStep::Sync) {
+    RemoveStaleTempFiles(".");
+    g_seenDuringWrite = FolderEntries(".");
+  }
+  return 0;
+}
+
+TEST_F(StaleTempFilesTest, KeepsTheTemporaryFileOfARunningWrite) {
+  WriteBytes("pic.txt", "old");
+  g_seenDuringWrite.clear();
+  text_file_testing::SetWriteFailHook(&CleanUpDuringWrite);
+  WriteTextFile("pic.txt", "new");
+  EXPECT_EQ(ReadBytes("pic.txt"), "new");
+  ASSERT_EQ(g_seenDuringWrite.size(), 2u);
+  const std::string temp = *g_seenDuringWrite.begin();  // '.' sorts first
+  const std::string prefix = ".skicco-" + std::to_string(::getpid()) + "-";
+  EXPECT_EQ(temp.substr(0, prefix.size()), prefix) << temp;
+  EXPECT_EQ(temp.size(), prefix.size() + 12 + 4) << temp;
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+}
+
+// A writer killed in the middle of a write leaves its temporary file; the
+// clean-up removes it once that process is gone, and the picture it was
+// replacing is intact.
+TEST_F(StaleTempFilesTest, RemovesTheFileOfAKilledWriter) {
+  WriteBytes("pic.txt", "old");
+  const pid_t child = ::fork();
+  if (child == 0) {
+    text_file_testing::SetWriteFailHook(
+        [](WriteStep step, std::size_t) -> int {
+          if (step == WriteStep::Sync) ::_exit(0);
+          return 0;
+        });
+    try {
+      WriteTextFile("pic.txt", std::string(3 * text_file_testing::kWriteChunkSize, 'n'));
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::set<std::string> left = FolderEntries(root_);
+  ASSERT_EQ(left.size(), 2u);
+  const std::string prefix = ".skicco-" + std::to_string(child) + "-";
+  EXPECT_EQ(left.begin()->substr(0, prefix.size()), prefix) << *left.begin();
+
+  RemoveStaleTempFiles(root_);
+
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+  EXPECT_EQ(ReadBytes("pic.txt"), "old");
 }
 
 class FileSystemTest : public TempDirTest {};
