@@ -5,6 +5,8 @@
 #include <QImage>
 #include <QTest>
 #include <cstdint>
+#include <cstdio>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +92,11 @@ struct CornerCase {
   int32_t width;
   TBrushStyle brush;
 };
+
+void PrintTo(const CornerCase& c, std::ostream* os) {
+  *os << c.name << " (pen width " << c.width << ", brush "
+      << (c.brush == bsSolid ? "solid" : "clear") << ")";
+}
 
 class CornerOrderTest : public CanvasTest, public ::testing::WithParamInterface<CornerCase> {};
 
@@ -220,6 +227,13 @@ struct ColorCase {
   TColor color;
   uint32_t rgb;
 };
+
+void PrintTo(const ColorCase& c, std::ostream* os) {
+  char text[64];
+  std::snprintf(text, sizeof text, " (colour $%08X drawn as %06X)",
+                static_cast<uint32_t>(c.color), c.rgb);
+  *os << c.name << text;
+}
 
 class CanvasColorTest : public CanvasTest, public ::testing::WithParamInterface<ColorCase> {};
 
