@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/SaveFileName.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
@@ -88,11 +89,7 @@ void TForm3::SetButtonsLabelsTexts() {
 // The name is used as typed, relative to the current directory, with ".txt"
 // added unless its last dot-separated piece is "txt".
 void TForm3::ButtonSaveClick() {
-  const std::string typed = EditFileName->Text();
-  std::vector<std::string> pieces;
-  ExtractStrings(".", "", typed, pieces);
-  std::string fileName;
-  if (!pieces.empty()) fileName = pieces.back() == "txt" ? typed : typed + ".txt";
+  const std::string fileName = SaveFileNameFor(EditFileName->Text());
 
   if (FileExists(fileName)) {
     if (GetDialogs().Confirm("A " + fileName + " létezik. Felülírja ?")) {

@@ -2,9 +2,13 @@
 // for every point, also where it decides a far point with whole numbers
 // alone: around segments of every size up to the 32-bit limits, with
 // tolerances up to the largest width, on both sides of the edge of the box
-// beyond which it stops computing.
+// beyond which it stops computing; and every point of a dense grid around
+// small segments against the documented rule.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfenv>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <vector>
@@ -60,6 +64,66 @@ TEST(SegmentShortcut, AnswersAndRaisesAsTheFullComputation) {
               << ") to (" << s.qx << ", " << s.qy << "), width " << w;
         }
       }
+    }
+  }
+}
+
+// The segment test by its documented rule, for small coordinates where no
+// arithmetic can leave the 32-bit range: in the segment's own frame, with
+// the angle atan2(QY - PY, QX - PX) and its cosine and sine in double, the
+// distances along and across and the length are rounded half to even; the
+// point hits when -w < across < w and -w < along < length + w.
+bool DocumentedHit(int X, int Y, int PX, int PY, int QX, int QY, int w) {
+  const double angle = std::atan2(static_cast<double>(QY - PY), static_cast<double>(QX - PX));
+  const double c = std::cos(angle);
+  const double s = std::sin(angle);
+  const double dx = X - PX;
+  const double dy = Y - PY;
+  // nearbyint rounds in the current mode, which is to nearest, ties to even.
+  const double along = std::nearbyint(dx * c + dy * s);
+  const double across = std::nearbyint(dy * c - dx * s);
+  const double length = std::nearbyint((QX - PX) * c + (QY - PY) * s);
+  return -w < across && across < w && -w < along && along < length + w;
+}
+
+// Every point around small segments, well beyond the farthest hit (the band
+// reaches less than 1.5 * w + 1 past the box spanned by the end points) and
+// a few pixels past the margin beyond which the whole-number shortcut
+// answers: the shortcut must never turn a hit into a miss, whatever the
+// angle, also where the band's corners stick out diagonally.
+TEST(SegmentShortcut, EveryPointAroundSmallSegmentsAsTheDocumentedRule) {
+  ASSERT_EQ(std::fegetround(), FE_TONEAREST);
+  struct Segment {
+    int px, py, qx, qy;
+  };
+  const std::vector<Segment> segments = {
+      {100, 100, 100, 100},  // length 0
+      {100, 100, 101, 100},  // length 1
+      {100, 100, 101, 101},  // one diagonal step
+      {100, 100, 140, 100},  // level
+      {100, 100, 100, 60},   // upright, upwards
+      {100, 100, 130, 130},  // 45 degrees
+      {100, 100, 140, 117},  // shallow
+      {100, 100, 93, 140},   // steep, leftwards
+      {100, 100, 60, 80},    // leftwards and upwards
+      {-20, 30, 15, -5},     // across the origin
+  };
+  for (const Segment& g : segments) {
+    for (const int w : {1, 3, 4, 10, 50}) {
+      const int reach = 2 * w + 4;
+      int hits = 0;
+      for (int y = std::min(g.py, g.qy) - reach; y <= std::max(g.py, g.qy) + reach; ++y) {
+        for (int x = std::min(g.px, g.qx) - reach; x <= std::max(g.px, g.qx) + reach; ++x) {
+          const bool expected = DocumentedHit(x, y, g.px, g.py, g.qx, g.qy, w);
+          hits += expected ? 1 : 0;
+          ASSERT_EQ(Eger_Vonalon_Rajta_Van(x, y, g.px, g.py, g.qx, g.qy, w), expected)
+              << "point (" << x << ", " << y << "), segment (" << g.px << ", " << g.py
+              << ") to (" << g.qx << ", " << g.qy << "), width " << w;
+        }
+      }
+      // The grid does take in the band (for width 1, the points that round
+      // onto the segment itself).
+      EXPECT_GT(hits, 0) << "segment (" << g.px << ", " << g.py << "), width " << w;
     }
   }
 }

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <functional>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,10 @@ struct GuardCase {
   std::function<void()> handler;
   std::string shown;
 };
+
+void PrintTo(const GuardCase& c, std::ostream* os) {
+  *os << c.name << " (shows \"" << c.shown << "\")";
+}
 
 class GuardTest : public ::testing::TestWithParam<GuardCase> {};
 

@@ -5,6 +5,9 @@
 #include <QImage>
 #include <QTest>
 #include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -90,6 +93,11 @@ struct CornerCase {
   int32_t width;
   TBrushStyle brush;
 };
+
+void PrintTo(const CornerCase& c, std::ostream* os) {
+  *os << c.name << " (pen width " << c.width << ", brush "
+      << (c.brush == bsSolid ? "solid" : "clear") << ")";
+}
 
 class CornerOrderTest : public CanvasTest, public ::testing::WithParamInterface<CornerCase> {};
 
@@ -221,6 +229,13 @@ struct ColorCase {
   uint32_t rgb;
 };
 
+void PrintTo(const ColorCase& c, std::ostream* os) {
+  char text[64];
+  std::snprintf(text, sizeof text, " (colour $%08X drawn as %06X)",
+                static_cast<uint32_t>(c.color), c.rgb);
+  *os << c.name << text;
+}
+
 class CanvasColorTest : public CanvasTest, public ::testing::WithParamInterface<ColorCase> {};
 
 TEST_P(CanvasColorTest, ColourValuesAreDrawnInTheirRgb) {
@@ -259,21 +274,78 @@ class QtMessageTrap {
 
 constexpr int32_t kFar = 2000000000;
 
+// Each call on a white picture, with pens up to one wider than any window and
+// both brushes: the window shows what the geometry puts there, and Qt has
+// nothing to say. The pen reaches half its width to either side of the path.
+// The window, 200 by 150 at the origin, lies deep inside the huge rectangle,
+// ellipse and rhombus, whose outlines stay at least 400,000,000 pixels away
+// even with the widest pen, so only their brush can show; the far shapes at
+// x 2,000,000,000 - 20 and more never reach it.
 TEST_F(CanvasTest, HugeCoordinatesDrawWhatCanBeSeenWithoutMessages) {
   QtMessageTrap trap;
-  for (int32_t width : {1, 40, kFar}) {
-    canvas->Pen().SetWidth(width);
-    for (TBrushStyle brush : {bsClear, bsSolid}) {
-      canvas->Brush().SetStyle(brush);
-      canvas->MoveTo(-kFar, -kFar);
-      canvas->LineTo(kFar, kFar);
-      canvas->LineTo(kFar, -kFar);
-      canvas->Rectangle(-kFar, -kFar, kFar, kFar);
-      canvas->Rectangle(kFar, kFar, kFar - 10, kFar - 10);
-      canvas->Ellipse(-kFar, -kFar, kFar, kFar);
-      canvas->Ellipse(kFar - 20, 5, kFar, 25);
-      canvas->Polygon({{0, -kFar}, {kFar, 0}, {0, kFar}, {-kFar, 0}});
-      canvas->Polygon({{kFar, kFar}});
+  constexpr uint32_t kBlack = 0x000000;
+  constexpr uint32_t kRed = 0xFF0000;
+  struct Spot {
+    int x, y;
+    uint32_t rgb;
+  };
+  // The corners and the middle of the window, all in one colour.
+  auto everywhere = [](uint32_t rgb) {
+    return std::vector<Spot>{{0, 0, rgb}, {199, 0, rgb}, {0, 149, rgb}, {199, 149, rgb},
+                             {100, 75, rgb}};
+  };
+  for (const int32_t width : {1, 40, kFar}) {
+    for (const TBrushStyle brush : {bsClear, bsSolid}) {
+      SCOPED_TRACE(testing::Message() << "pen width " << width << ", brush "
+                                      << (brush == bsSolid ? "solid red" : "clear"));
+      auto check = [&](const char* what, const std::function<void()>& draw,
+                       const std::vector<Spot>& spots) {
+        Clear();
+        canvas->Pen().SetWidth(width);
+        canvas->Brush().SetStyle(brush);
+        canvas->Brush().SetColor(clRed);
+        draw();
+        for (const Spot& s : spots) {
+          EXPECT_EQ(Pixel(s.x, s.y), s.rgb) << what << " at " << s.x << "," << s.y;
+        }
+      };
+      const std::vector<Spot> nothing = everywhere(kWhite);
+      const std::vector<Spot> brushOnly = everywhere(brush == bsSolid ? kRed : kWhite);
+
+      // The diagonal y = x through the window: a pixel's distance from it is
+      // |x - y| / sqrt(2).
+      std::vector<Spot> diagonal;
+      if (width == 1) {
+        diagonal = {{0, 0, kBlack},     {75, 75, kBlack},  {149, 149, kBlack},
+                    {101, 100, kWhite}, {100, 101, kWhite}, {199, 0, kWhite},
+                    {0, 149, kWhite},   {199, 149, kWhite}};
+      } else if (width == 40) {
+        // Within 20 of the path: 10.6 and 14.1 away; beyond it: 24.7.
+        diagonal = {{0, 0, kBlack},     {100, 100, kBlack}, {100, 85, kBlack},
+                    {100, 120, kBlack}, {100, 65, kWhite},  {100, 135, kWhite},
+                    {199, 0, kWhite},   {0, 149, kWhite}};
+      } else {
+        diagonal = everywhere(kBlack);
+      }
+      check("diagonal", [&] {
+        canvas->MoveTo(-kFar, -kFar);
+        canvas->LineTo(kFar, kFar);
+      }, diagonal);
+      check("far upright line", [&] {
+        canvas->MoveTo(kFar, kFar);
+        canvas->LineTo(kFar, -kFar);
+      }, nothing);
+      check("rectangle around the window",
+            [&] { canvas->Rectangle(-kFar, -kFar, kFar, kFar); }, brushOnly);
+      check("far small rectangle",
+            [&] { canvas->Rectangle(kFar, kFar, kFar - 10, kFar - 10); }, nothing);
+      check("circle around the window",
+            [&] { canvas->Ellipse(-kFar, -kFar, kFar, kFar); }, brushOnly);
+      check("far small ellipse", [&] { canvas->Ellipse(kFar - 20, 5, kFar, 25); }, nothing);
+      check("rhombus around the window",
+            [&] { canvas->Polygon({{0, -kFar}, {kFar, 0}, {0, kFar}, {-kFar, 0}}); },
+            brushOnly);
+      check("far single point", [&] { canvas->Polygon({{kFar, kFar}}); }, nothing);
     }
   }
 }

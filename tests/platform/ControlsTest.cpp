@@ -1,14 +1,13 @@
-// Edit fields, labels, buttons, the colour button and the popup menu.
+// Edit fields, labels, buttons and the popup menu (the colour button has its
+// own file).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/Application.h"
-#include "platform/ButtonColor.h"
 #include "platform/Errors.h"
 #include "platform/Forms.h"
 #include "platform/Menus.h"
@@ -108,63 +107,6 @@ TEST_F(ControlsTest, LabelSizesItselfToItsText) {
   EXPECT_EQ(label->Caption(), "Név:\r\nCím:");
   EXPECT_GT(label->Height(), oneLineHeight * 3 / 2);
   EXPECT_EQ(label->text().toStdString(), "Név:\nCím:");
-}
-
-struct ColorPickCase {
-  const char* name;
-  std::optional<TColor> answer;  // nullopt: cancelled
-  TColor expectedColor;
-  int expectedClicks;
-};
-
-class ButtonColorTest : public ControlsTest,
-                        public ::testing::WithParamInterface<ColorPickCase> {};
-
-TEST_P(ButtonColorTest, TakesOnlyAConfirmedDifferentColour) {
-  auto* button = new TButtonColor(&form);
-  button->SetCaption("Színválasztó");
-  EXPECT_EQ(button->SymbolColor(), clBlack);
-  button->SetSymbolColor(0x00FF8000);
-  int clicks = 0;
-  TColor colorInHandler = -1;
-  button->OnClick = [&] {
-    ++clicks;
-    colorInHandler = button->SymbolColor();
-  };
-  dialogs.QueueColor(GetParam().answer);
-  button->click();
-  EXPECT_EQ(dialogs.ColorRequests(), std::vector<TColor>{0x00FF8000});
-  EXPECT_EQ(button->SymbolColor(), GetParam().expectedColor);
-  EXPECT_EQ(clicks, GetParam().expectedClicks);
-  if (clicks == 1) {
-    EXPECT_EQ(colorInHandler, GetParam().expectedColor);
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Answers, ButtonColorTest,
-    ::testing::Values(ColorPickCase{"Cancelled", std::nullopt, 0x00FF8000, 0},
-                      ColorPickCase{"SameColour", 0x00FF8000, 0x00FF8000, 0},
-                      ColorPickCase{"NewColour", 0x000000FF, 0x000000FF, 1}),
-    [](const auto& test) { return std::string(test.param.name); });
-
-TEST_F(ControlsTest, ColourButtonPaintsWithAndWithoutSwatch) {
-  auto* button = new TButtonColor(&form);
-  button->SetBounds(0, 0, 113, 25);
-  button->SetCaption("Színválasztó");
-  button->SetSymbolColor(clRed);
-  const QImage withSwatch = button->grab().toImage();
-  button->SetSymbolColor(clNone);
-  const QImage without = button->grab().toImage();
-  auto count = [](const QImage& image, QRgb rgb) {
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y) {
-      for (int x = 0; x < image.width(); ++x) n += (image.pixel(x, y) & 0xFFFFFF) == rgb;
-    }
-    return n;
-  };
-  EXPECT_GT(count(withSwatch, 0xFF0000), 50);
-  EXPECT_EQ(count(without, 0xFF0000), 0);
 }
 
 class PopupMenuTest : public ControlsTest {

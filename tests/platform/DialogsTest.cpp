@@ -8,6 +8,7 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "platform/Application.h"
@@ -49,6 +50,10 @@ struct ConfirmCase {
   std::function<void(QMessageBox*)> answer;
   bool expected;
 };
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+  *os << c.name << " (answers " << (c.expected ? "yes" : "no") << ")";
+}
 
 class ConfirmTest : public RealDialogsTest, public ::testing::WithParamInterface<ConfirmCase> {};
 

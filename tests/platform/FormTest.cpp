@@ -240,6 +240,8 @@ struct ShiftCase {
   TShiftState expectedShift;
 };
 
+void PrintTo(const ShiftCase& c, std::ostream* os) { *os << c.name; }
+
 class FormShiftTest : public FormMouseTest, public ::testing::WithParamInterface<ShiftCase> {
 };
 
@@ -308,6 +310,8 @@ struct DeviceCase {
   QPointingDevice::PointerType pointer;
   TShiftState expected;
 };
+
+void PrintTo(const DeviceCase& c, std::ostream* os) { *os << c.name; }
 
 class DeviceShiftTest : public ::testing::TestWithParam<DeviceCase> {};
 

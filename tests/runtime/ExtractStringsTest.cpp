@@ -102,39 +102,6 @@ TEST(ExtractStrings, Utf8StaysWhole) {
   EXPECT_EQ(Split("\xC3\xB6", "", "Kör"), (Pieces{"Kör"}));
 }
 
-// The ".txt" rule of the save dialog: split at dots, add ".txt"
-// unless the last piece is exactly "txt"; no piece gives the empty name.
-std::string SaveName(const std::string& typed) {
-  Pieces pieces;
-  if (ExtractStrings(".", "", typed, pieces) == 0) return "";
-  return pieces.back() == "txt" ? typed : typed + ".txt";
-}
-
-TEST(NameSplitRule, TxtExamplesOfTheSaveDialog) {
-  struct Case {
-    const char* typed;
-    const char* name;
-  };
-  const Case cases[] = {
-      {"rajz", "rajz.txt"},
-      {"rajz.txt", "rajz.txt"},
-      {"rajz.TXT", "rajz.TXT.txt"},
-      {"rajz.", "rajz..txt"},
-      {"rajz..txt", "rajz..txt"},
-      {"rajz.b", "rajz.b.txt"},
-      {"txt", "txt"},
-      {".txt", ".txt"},
-      {"mappa.x\\rajz", "mappa.x\\rajz.txt"},
-      {"C:\\temp\\rajz", "C:\\temp\\rajz.txt"},
-      {"a'b.txt", "a'b.txt.txt"},
-      {"a'b'.txt", "a'b'.txt"},
-      {"", ""},
-      {".", ""},
-      {"...", ""},
-  };
-  for (const Case& c : cases) EXPECT_EQ(SaveName(c.typed), c.name) << c.typed;
-}
-
 TEST(NameSplitRule, Pieces) {
   EXPECT_EQ(Split(".", "", "rajz."), (Pieces{"rajz"}));
   EXPECT_EQ(Split(".", "", "txt"), (Pieces{"txt"}));

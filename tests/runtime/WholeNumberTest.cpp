@@ -2,12 +2,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <regex>
 #include <string>
+#include <string_view>
 
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
@@ -17,10 +21,45 @@ namespace {
 constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
 constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
+// A test name that spells the text out: ASCII letters and digits as they
+// are, other characters by name, other bytes in hexadecimal.
+std::string Spelled(std::string_view text) {
+  if (text.empty()) return "Empty";
+  std::string name;
+  for (const char ch : text) {
+    const auto byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80 && std::isalnum(byte)) {
+      name += ch;
+      continue;
+    }
+    switch (ch) {
+      case '$': name += "Dollar"; break;
+      case '-': name += "Minus"; break;
+      case '+': name += "Plus"; break;
+      case ' ': name += "Space"; break;
+      case '\t': name += "Tab"; break;
+      case '\n': name += "Newline"; break;
+      case '.': name += "Dot"; break;
+      case ',': name += "Comma"; break;
+      case '_': name += "Underscore"; break;
+      default: {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "Byte%02X", byte);
+        name += hex;
+      }
+    }
+  }
+  return name;
+}
+
 struct Accepted {
   const char* text;
   int32_t value;
 };
+
+void PrintTo(const Accepted& c, std::ostream* os) {
+  *os << '"' << c.text << "\" gives " << c.value;
+}
 
 class WholeNumberAccepted : public ::testing::TestWithParam<Accepted> {};
 
@@ -54,9 +93,10 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{"+2147483647", kMax}, Accepted{"-2147483647", -kMax},
         Accepted{"0000000000002147483647", kMax},
         Accepted{"-0000000000002147483648", kMin},
-        Accepted{"1234", 1234}, Accepted{"-1", -1}));
+        Accepted{"1234", 1234}, Accepted{"-1", -1}),
+    [](const auto& test) { return Spelled(test.param.text); });
 
-class WholeNumberRejected : public ::testing::TestWithParam<const char*> {};
+class WholeNumberRejected : public ::testing::TestWithParam<std::string> {};
 
 TEST_P(WholeNumberRejected, TryStrToIntFailsAndStrToIntRaises) {
   const std::string text = GetParam();
@@ -82,7 +122,8 @@ INSTANTIATE_TEST_SUITE_P(
                       "- 5", "+ 5", "$ 1F", "$-1", "$+1", "0x-1", "00x1",
                       "0$1", "1e3", "1.0", "1,000", "1_000", "0b101", "٣",
                       "\xEF\xBC\x97" /* fullwidth 7 */, "7\xC2\xA0",
-                      "\xC2\xA0" "7" /* no-break space */, "clRed"));
+                      "\xC2\xA0" "7" /* no-break space */, "clRed"),
+    [](const auto& test) { return Spelled(test.param); });
 
 TEST(WholeNumber, EmbeddedNulIsNotAllowed) {
   int32_t value = 0;

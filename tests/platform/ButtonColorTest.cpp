@@ -98,12 +98,14 @@ TEST_F(ButtonColorTest, ConfirmingHowASystemColourIsDrawnIsNoChange) {
 }
 
 TEST_F(ButtonColorTest, TheSwatchShowsTheColourAndNoneForNoColour) {
-  const TColor odd = 0x12AB34;
-  const QColor shown = ToQColor(odd);
-  a->SetSymbolColor(odd);
-  EXPECT_GT(PixelsOf(a->grab().toImage(), shown), 20);
-  a->SetSymbolColor(clNone);
-  EXPECT_EQ(PixelsOf(a->grab().toImage(), shown), 0);
+  for (const TColor colour : {TColor{0x12AB34}, clRed}) {
+    SCOPED_TRACE(colour);
+    const QColor shown = ToQColor(colour);
+    a->SetSymbolColor(colour);
+    EXPECT_GT(PixelsOf(a->grab().toImage(), shown), 50);
+    a->SetSymbolColor(clNone);
+    EXPECT_EQ(PixelsOf(a->grab().toImage(), shown), 0);
+  }
   EXPECT_TRUE(clicksA.empty());
 }
 
