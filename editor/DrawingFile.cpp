@@ -31,12 +31,17 @@ void AppendLine(std::string& out, char kind, const TVonalTeglalap& s) {
   out += kCrLf;
 }
 
+// The most tokens a shape line uses: its kind letter and six fields.
+constexpr std::size_t kTokensUsed = 7;
+
 // Hands out the tokens of a line one after the other; a missing token or a
-// bad number or colour raises, which ends the line.
+// bad number or colour raises, which ends the line. Only the tokens a shape
+// can use are cut out, so a line of millions of tokens costs no more than
+// its first seven; whether a used token exists is known all the same.
 class Tokens {
  public:
   explicit Tokens(std::string_view line) {
-    ExtractStrings(" ", "", line, list_);
+    ExtractStrings(" ", "", line, list_, kTokensUsed);
   }
   int32_t Int() { return StrToInt(Next()); }
   TColor Color() { return StringToColor(Next()); }

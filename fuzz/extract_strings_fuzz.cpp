@@ -2,8 +2,10 @@
 // white-space sets taken from the input: pieces end at a separator, CR or LF;
 // white space (and CR, LF) at the start of a piece is skipped; a quote opens
 // a stretch up to the same quote in which nothing cuts, and stays in the
-// piece; empty pieces are dropped; a NUL byte ends the text; only ASCII set
-// members count.
+// piece; empty pieces are dropped; a NUL byte is a character like any other;
+// only ASCII set members count. A cut bounded to a most count (taken from
+// the input's second byte) gives the first pieces of the unbounded one.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -17,12 +19,11 @@ namespace {
 
 bool In(std::string_view set, char c) {
   const auto u = static_cast<unsigned char>(c);
-  return u != 0 && u < 0x80 && set.find(c) != std::string_view::npos;
+  return u < 0x80 && set.find(c) != std::string_view::npos;
 }
 
 std::vector<std::string> Model(std::string_view separators, std::string_view white,
                                std::string_view content) {
-  content = content.substr(0, content.find('\0'));
   std::vector<std::string> pieces;
   std::size_t i = 0;
   while (i < content.size()) {
@@ -73,5 +74,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   for (std::size_t i = 0; i < expected.size(); ++i) {
     FUZZ_CHECK(strings[i + 1] == expected[i]);
   }
+
+  const std::size_t most = data[1] / 4u % 8u;
+  std::vector<std::string> first;
+  const int firstAdded = ExtractStrings(separators, white, content, first, most);
+  FUZZ_CHECK(static_cast<std::size_t>(firstAdded) == first.size());
+  FUZZ_CHECK(first.size() == std::min(most, expected.size()));
+  for (std::size_t i = 0; i < first.size(); ++i) FUZZ_CHECK(first[i] == expected[i]);
   return 0;
 }

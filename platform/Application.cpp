@@ -4,6 +4,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <algorithm>
+#include <new>
 
 #include "platform/AppText.h"
 #include "platform/Dialogs.h"
@@ -79,7 +80,13 @@ void TApplication::FormDestroyed(TForm* form) {
 
 void TApplication::ShowException(const std::exception& error) noexcept {
   try {
-    GetDialogs().ShowError(Title(), ErrorBoxText(error.what()));
+    // The library's own text for a failed allocation names a C++ type; the
+    // user reads what happened. The memory the failed work held is free again
+    // by now, so the box itself can be shown.
+    const char* text = dynamic_cast<const std::bad_alloc*>(&error) != nullptr
+                           ? "Out of memory"
+                           : error.what();
+    GetDialogs().ShowError(Title(), ErrorBoxText(text));
   } catch (...) {
     // Nothing more can be shown; the event loop must go on.
   }

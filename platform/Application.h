@@ -53,7 +53,8 @@ class TApplication {
   // Called by a window that is being destroyed.
   void FormDestroyed(TForm* form);
 
-  // The default error box for an error that left an event handler.
+  // The default error box for an error that left an event handler; a failed
+  // allocation (std::bad_alloc) says "Out of memory".
   void ShowException(const std::exception& error) noexcept;
   // The same for something thrown that is no std::exception.
   void ShowUnknownException() noexcept;

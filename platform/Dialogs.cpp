@@ -2,11 +2,19 @@
 
 #include <QAction>
 #include <QColorDialog>
+#include <QCursor>
+#include <QFontMetrics>
+#include <QGuiApplication>
+#include <QLayout>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <algorithm>
 
 #include "platform/Application.h"
+#include "platform/MessageText.h"
 #include "platform/QtColor.h"
 
 namespace {
@@ -19,18 +27,85 @@ QString DisplayText(const std::string& text) {
   return s;
 }
 
-// A parentless box is centred on the screen.
-void PrepareBox(QMessageBox& box, const std::string& caption, const std::string& text) {
-  box.setWindowTitle(QString::fromStdString(caption));
-  box.setTextFormat(Qt::PlainText);
-  box.setText(DisplayText(text));
+QScreen* ScreenOfBox() {
+  QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
+  return screen != nullptr ? screen : QGuiApplication::primaryScreen();
 }
+
+// A message box that stays on the screen: QMessageBox wraps a long text and
+// grows with it, so a text too long for the screen is cut to what fits, "…"
+// standing for the rest. A parentless box is centred on the screen.
+class ScreenBoundBox final : public QMessageBox {
+ public:
+  ScreenBoundBox(const std::string& caption, const std::string& text)
+      : text_(DisplayText(text)) {
+    setWindowTitle(QString::fromStdString(caption));
+    setTextFormat(Qt::PlainText);
+    // A first cut by counting characters, generous enough never to cut a
+    // text the box can show (rows of the narrowest characters as wide as the
+    // screen), keeps a huge text from being laid out at all.
+    const QFontMetrics metrics(font());
+    int narrowest = metrics.averageCharWidth();
+    for (const QChar c : QStringLiteral("il.,:;'|! ")) {
+      narrowest = std::min(narrowest, metrics.horizontalAdvance(c));
+    }
+    const QRect area = Area();
+    columns_ = area.width() / std::max(1, narrowest);
+    rows_ = area.height() / std::max(1, metrics.lineSpacing());
+    setText(CutMessageText(text_, columns_, rows_));
+  }
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);  // sizes the box for its text, centres it
+    if (FitToArea()) adjustPosition(nullptr);
+  }
+
+  // A layout request makes the box size itself anew.
+  bool event(QEvent* event) override {
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest && isVisible()) FitToArea();
+    return done;
+  }
+
+ private:
+  // Now that the box is visible, each text given to it sizes it: cuts the
+  // text further until the box is low enough, and narrows a box that is too
+  // wide (a word longer than a line makes it as wide as the screen). True
+  // when the box changed.
+  bool FitToArea() {
+    const QRect area = Area();
+    bool changed = false;
+    for (int round = 0;; ++round) {
+      if (width() > area.width()) {
+        const int w = area.width();
+        setFixedSize(w, layout()->hasHeightForWidth() ? layout()->totalHeightForWidth(w)
+                                                      : height());
+        changed = true;
+      }
+      if (height() <= area.height() || rows_ == 1 || round == 16) return changed;
+      rows_ = std::max<qsizetype>(1, rows_ * area.height() / height() - 1);
+      setText(CutMessageText(text_, columns_, rows_));
+      changed = true;
+    }
+  }
+
+  // Where the box may be: the screen's free area less a title bar and frame.
+  QRect Area() const {
+    const QRect free = ScreenOfBox()->availableGeometry();
+    const int frame = 2 * style()->pixelMetric(QStyle::PM_TitleBarHeight);
+    return free.adjusted(0, 0, -frame, -frame);
+  }
+
+  QString text_;  // the whole text
+  qsizetype columns_ = 1;
+  qsizetype rows_ = 1;
+};
 
 class QtDialogs final : public Dialogs {
  public:
   void ShowMessage(const std::string& text) override {
-    QMessageBox box;
-    PrepareBox(box, Application->Title(), text);
+    ScreenBoundBox box(Application->Title(), text);
     box.setIcon(QMessageBox::NoIcon);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -39,8 +114,7 @@ class QtDialogs final : public Dialogs {
   }
 
   void ShowError(const std::string& caption, const std::string& text) override {
-    QMessageBox box;
-    PrepareBox(box, caption, text);
+    ScreenBoundBox box(caption, text);
     box.setIcon(QMessageBox::Critical);
     QPushButton* ok = box.addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
     box.setDefaultButton(ok);
@@ -49,8 +123,7 @@ class QtDialogs final : public Dialogs {
   }
 
   bool Confirm(const std::string& text) override {
-    QMessageBox box;
-    PrepareBox(box, "Confirm", text);
+    ScreenBoundBox box("Confirm", text);
     box.setIcon(QMessageBox::Question);
     QPushButton* yes = box.addButton(QStringLiteral("&Yes"), QMessageBox::YesRole);
     QPushButton* no = box.addButton(QStringLiteral("&No"), QMessageBox::NoRole);

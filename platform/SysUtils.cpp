@@ -3,7 +3,6 @@
 
 #include <array>
 #include <charconv>
-#include <cstring>
 
 #include "platform/Errors.h"
 
@@ -90,17 +89,11 @@ std::string IntToStr(int32_t value) { return IntegerToText(value); }
 std::string IntToStr(int64_t value) { return IntegerToText(value); }
 
 int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
-                   std::string_view content, std::vector<std::string>& strings) {
-  // The runtime takes the content as a zero-terminated text: a NUL byte ends
-  // it like the end of the text does.
+                   std::string_view content, std::vector<std::string>& strings,
+                   std::size_t maxCount) {
   const char* const p = content.data();
-  std::size_t end = content.size();
-  if (end != 0) {
-    if (const void* nul = std::memchr(p, 0, end)) {
-      end = static_cast<std::size_t>(static_cast<const char*>(nul) - p);
-    }
-  }
-  if (end == 0) return 0;
+  const std::size_t end = content.size();
+  if (end == 0 || maxCount == 0) return 0;
 
   // Character classes: bit 0 separator, bit 1 white space. Only ASCII set
   // members take part, so a UTF-8 sequence is never cut inside.
@@ -109,11 +102,11 @@ int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
   std::array<unsigned char, 256> cls{};
   for (char c : separators) {
     const auto u = static_cast<unsigned char>(c);
-    if (u != 0 && u < 0x80) cls[u] |= kSep;
+    if (u < 0x80) cls[u] |= kSep;
   }
   for (char c : whiteSpace) {
     const auto u = static_cast<unsigned char>(c);
-    if (u != 0 && u < 0x80) cls[u] |= kWhite;
+    if (u < 0x80) cls[u] |= kWhite;
   }
   cls['\r'] |= kSep | kWhite;
   cls['\n'] |= kSep | kWhite;
@@ -149,6 +142,7 @@ int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
     if (tail != head) {
       strings.emplace_back(p + head, tail - head);
       ++added;
+      if (static_cast<std::size_t>(added) == maxCount) break;
     }
     if (endOfText) break;
     ++tail;  // past the separator (or CR / LF)

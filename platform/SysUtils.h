@@ -25,10 +25,14 @@ std::string IntToStr(int64_t value);
 // skipped, as are CR and LF; an apostrophe or double quote opens a quoted
 // stretch that runs to the next same quote character (or the end), in which
 // nothing cuts; quote characters stay in the piece. Empty pieces are dropped.
-// The content counts as a zero-terminated text: a NUL byte ends it. Only ASCII
-// characters of separators and whiteSpace take part.
+// Every byte is a character, NUL included: nothing ends the content before
+// its end. Only ASCII characters of separators and whiteSpace take part.
+// At most maxCount pieces are added; the content after the last of them is
+// not looked at, so a caller that needs only the first few pieces of a long
+// text pays for those alone.
 int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
-                   std::string_view content, std::vector<std::string>& strings);
+                   std::string_view content, std::vector<std::string>& strings,
+                   std::size_t maxCount = SIZE_MAX);
 
 // Replaces every occurrence of from by to (from empty: text unchanged).
 std::string StringReplace(std::string_view text, std::string_view from,

@@ -142,6 +142,35 @@ TEST(DrawingFileReader, FailingLinesKeepTheirPartialRecords) {
   EXPECT_EQ(r.lists.teglalapok[0].width, 0);
 }
 
+// A NUL byte is a character of its token like any other control character:
+// it neither ends the line nor separates.
+TEST(DrawingFileReader, NulBytesBelongToTheirTokens) {
+  using namespace std::string_literals;
+  struct Case {
+    std::string line;
+    bool fails;
+    std::string shape;  // the record afterwards, as its shape line
+  };
+  const std::vector<Case> cases = {
+      {"R\0 1 2"s, true, "R 1 2 0 clBlack 0\r\n"},
+      {"V 5\06 7 8 9 clRed 3"s, true, "V 0 0 0 0 clBlack 0\r\n"},
+      {"V 5 6\0 7 8 clRed 3"s, true, "V 5 0 0 0 clBlack 0\r\n"},
+      {"K 1 2 3 clRed\0 5"s, true, "K 1 2 3 clBlack 0\r\n"},
+      {"K 1 2 3 clRed 5\0"s, true, "K 1 2 3 clRed 0\r\n"},
+      {"T 1 2 3 4 clRed 5 \0 more"s, false, "T 1 2 3 4 clRed 5\r\n"},
+      {"T 1 2 3 4 clRed 5\r\n\0"s, false, "T 1 2 3 4 clRed 5\r\n"},
+      {"\0V 1 2 3 4 clRed 3"s, false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    const ReadResult r = ReadAll(Header() + c.line + "\r\n");
+    EXPECT_EQ(r.failed, c.fails ? 1 : 0);
+    std::string shapes;
+    AppendShapeLines(r.lists, shapes);
+    EXPECT_EQ(shapes, c.shape);
+  }
+}
+
 TEST(DrawingFileReader, ColourTokensInEveryForm) {
   for (const char* token : {"clred", "CLRED", "$000000ff", "0xFF", "255"}) {
     SCOPED_TRACE(token);

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // Bytes with a Ctrl-Z in them (kept apart so that no hex escape runs on).
 const std::string kCtrlZ(1, '\x1a');
 
@@ -71,6 +73,8 @@ TEST(TextReaderLines, FollowTheLineRules) {
       {"Ctrl-Z alone", kCtrlZ, {}},
       {"blanks and tabs kept", " a \t\r\n", {" a \t"}},
       {"decoded per line", "N\xE9v\r\nC\xEDm", {"Név", "Cím"}},
+      {"NUL bytes are characters of their line", "a\0b\r\n\0\r\nc\0"s,
+       {"a\0b"s, "\0"s, "c\0"s}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -118,6 +122,8 @@ TEST(TextReaderReadInt, ReadsThePostalCodeAfterFourLines) {
        std::string(32, '0') + "9 trailing\r\nnext", 0, "next"},
       {"CR ends the number, the line is skipped", "12\r34\r\nnext", 12, "next"},
       {"control character ends the number", "56\x01x\r\nnext", 56, "next"},
+      {"NUL ends the number", "56\0x\r\nnext"s, 56, "next"},
+      {"NUL before the number is skipped", "\0 \0""77\r\nnext"s, 77, "next"},
       {"Ctrl-Z ends the number", "78" + kCtrlZ + "9\r\n", 78, ""},
       {"Ctrl-Z before the number", kCtrlZ + "5\r\n", 0, ""},
       {"number without line end", "4321", 4321, ""},

@@ -82,11 +82,11 @@ TEST_F(HostileContentTest, HundredMegabyteLinesAreReadWhole) {
 TEST_F(HostileContentTest, NulBytesAndInvalidUtf8AreReadAsText) {
   using namespace std::string_literals;
   // Invalid UTF-8 anywhere makes the whole file Windows-1250 text; a NUL byte
-  // ends a line's tokens; the user data lines are never taken.
+  // is a character of its token; the user data lines are never taken.
   const std::string bytes =
       "N\0v\xff\xfe\r\n\0\r\n\xc3\x28\r\n\xed\xa0\x80\r\n12\0\r\n\r\n"s +
       "V 1 2 3 4 clRed 3\r\n"      // read
-      "V 5 6\0 7 8 clRed 3\r\n"s   // its tokens end at the NUL: fails
+      "V 5 6\0 7 8 clRed 3\r\n"s   // no number "6\0": fails
       "K 1 2 3 cl\xe9Red 3\r\n"    // no colour name: fails
       "\0V 1 2 3 4 clRed 3\r\n"s   // first character NUL: ignored
       "T\xff 9 8 7 6 clLime 2\r\n"  // token 0 is not looked at: read
@@ -95,11 +95,27 @@ TEST_F(HostileContentTest, NulBytesAndInvalidUtf8AreReadAsText) {
   Load(PathOf("bajos.txt"));
   EXPECT_EQ(Boxes(), Incompatibles(PathOf("bajos.txt"), 3));
   const std::string shapes =
-      "V 1 2 3 4 clRed 3\r\nV 5 6 0 0 clBlack 0\r\nT 9 8 7 6 clLime 2\r\n"
+      "V 1 2 3 4 clRed 3\r\nV 5 0 0 0 clBlack 0\r\nT 9 8 7 6 clLime 2\r\n"
       "K 1 2 3 clBlack 0\r\nR 1 2 3 clBlack 0\r\n";
   EXPECT_EQ(ShapeLines(), shapes);
   EXPECT_EQ(Form1->customer.nev, "");
   EXPECT_EQ(ReadFile("utolso_allapot.txt"), kEmptyPicture + shapes);
+}
+
+// "Kép Visszaállítása" with NUL bytes in the backup's shape lines: each NUL
+// belongs to its token, so the records keep the fields before the token
+// that holds it.
+TEST_F(HostileContentTest, ARestoredBackupWithNulBytesKeepsTheFieldsBeforeThem) {
+  using namespace std::string_literals;
+  WriteFile("torolt_kepernyo.txt",
+            kEmptyPicture + "R\0 1 2\r\nV 5\0""6 7 8 9 clRed 3\r\nK 1 2 3 clRed 4\0\r\n"s);
+  dialogs.ClearMessages();
+  Guarded([] { Form1->ButtonVisszaRajzolClick(); });
+  EXPECT_EQ(Boxes(), Incompatibles("torolt_kepernyo.txt", 3));
+  const std::string shapes =
+      "V 0 0 0 0 clBlack 0\r\nK 1 2 3 clRed 0\r\nR 1 2 0 clBlack 0\r\n";
+  EXPECT_EQ(ShapeLines(), shapes);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(shapes));
 }
 
 // The fields of a record in the order of its shape line.

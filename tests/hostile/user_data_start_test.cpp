@@ -1,16 +1,24 @@
 // A hostile user data file at start-up: NUL bytes and invalid UTF-8 are
 // announced as text, a postal code beyond the 32-bit range or a file that
 // cannot be read gives its error box, and the start goes on to its end in
-// every case (state files, tool, context menu).
+// every case (state files, tool, context menu). A name line of megabytes
+// starts at once.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QAbstractButton>
+#include <QGuiApplication>
+#include <QMessageBox>
+#include <QScreen>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/Skicco.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
+#include "support/MessageBoxWatch.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -81,6 +89,50 @@ TEST_F(UserDataStartTest, AHostileUserDataFileNeverStopsTheStart) {
       ::rmdir(PathOf(name).c_str());
     }
   }
+}
+
+// A name line of 10 MB: the start-up box records the whole text, the real
+// box shows what fits of it and stays on the screen, and the start takes a
+// moment.
+TEST_F(UserDataStartTest, ANameLineOfTenMegabytesStartsAtOnce) {
+  std::string name;
+  while (name.size() < 10'000'000) name += "Kovács Árpád ";
+  const std::string rest = "\r\nx@y.hu\r\n1999/06/01\r\nFő utca 1\r\n1234\r\n";
+  WriteFile("FelhAdatok.txt", name + rest + "\r\n");
+  auto startSeconds = [this] {
+    const auto start = std::chrono::steady_clock::now();
+    CreateWindows();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+
+  EXPECT_LT(startSeconds(), 2.0);
+  ASSERT_EQ(dialogs.Messages().size(), 1u);
+  // Compared without printing megabytes on a failure.
+  EXPECT_TRUE(dialogs.Messages()[0].text ==
+              "Aktuális Felhasználó:\r\n\r\n" + name + rest.substr(0, rest.size() - 2))
+      << "the recorded text is not the whole text";
+  EXPECT_TRUE(Form1->customer.nev == name);
+  Application->DestroyForms();
+
+  SetDialogs(nullptr);
+  QRect box, button;
+  QString shown;
+  WhenBoxOpens([&](QMessageBox* b) {
+    box = b->frameGeometry();
+    QAbstractButton* ok = b->buttons().front();
+    button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+    shown = b->text();
+    b->buttons().front()->click();
+  });
+  const double seconds = startSeconds();
+  SetDialogs(&dialogs);
+  EXPECT_LT(seconds, 2.0);
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(box));
+  EXPECT_TRUE(screen.contains(button));
+  EXPECT_TRUE(shown.startsWith(QStringLiteral("Aktuális Felhasználó:\n\nKovács Árpád")));
+  EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Módosítása");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <QGuiApplication>
 #include <functional>
+#include <new>
 #include <ostream>
 #include <stdexcept>
 #include <string>
@@ -48,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"TextEndingInFullStop", [] { throw Exception("Done."); }, "Done."},
         GuardCase{"StandardException", [] { throw std::runtime_error("bad thing"); },
                   "bad thing."},
-        GuardCase{"NonStandardException", [] { throw 42; }, "Unknown error."}),
+        GuardCase{"NonStandardException", [] { throw 42; }, "Unknown error."},
+        GuardCase{"OutOfMemory", [] { throw std::bad_alloc(); }, "Out of memory."},
+        GuardCase{"ArrayTooLong", [] { throw std::bad_array_new_length(); },
+                  "Out of memory."}),
     [](const auto& test) { return std::string(test.param.name); });
 
 TEST(Guard, HandlerWithoutErrorShowsNothing) {

@@ -1,33 +1,25 @@
-// The real message boxes: captions, button texts and answers.
+// The real message boxes: captions, button texts, answers, and a size that
+// keeps to the screen.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QTest>
-#include <QTimer>
+#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "support/MessageBoxWatch.h"
 
 namespace {
-
-// Runs `act` on the message box once it is open, from inside its event loop.
-void WhenBoxOpens(std::function<void(QMessageBox*)> act) {
-  auto* timer = new QTimer();
-  QObject::connect(timer, &QTimer::timeout, [timer, act] {
-    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-    if (box == nullptr || !box->isVisible()) return;
-    timer->stop();
-    timer->deleteLater();
-    act(box);
-  });
-  timer->start(10);
-}
 
 QStringList ButtonTexts(const QMessageBox* box) {
   QStringList texts;
@@ -120,6 +112,58 @@ TEST_F(RealDialogsTest, MessageAndErrorBoxesCarryTheirCaptionAndOneOkButton) {
   EXPECT_EQ(error.text.toStdString(), "Integer overflow.");
   EXPECT_EQ(error.buttons, QStringList{"OK"});
   EXPECT_EQ(error.icon, QMessageBox::Critical);
+}
+
+// A text too long for the screen is cut to what fits, "…" standing for the
+// rest: the box, its button included, stays on the screen and opens at once.
+// A text that fits is shown whole.
+TEST_F(RealDialogsTest, ABoxNeverGrowsBeyondTheScreen) {
+  std::string words;
+  while (words.size() < 10'000'000) words += "Kiss Anna ";
+  std::string lines;
+  while (lines.size() < 2'000'000) lines += "x\r\n";
+  const std::string path = "A /home/felhasznalo/" + std::string(300, 'k') +
+                           "/rajz.txt a programmal nem kompatibilis .";
+  struct Case {
+    const char* name;
+    std::function<void()> show;
+    std::string text;  // what the box shows when nothing needs cutting
+  };
+  const std::vector<Case> cases = {
+      {"a line of 10 MB words", [&] { ShowMessage("Aktuális Felhasználó:\r\n\r\n" + words); }, ""},
+      {"a line of 10 MB without a blank",
+       [] { GetDialogs().ShowError(Application->Title(), std::string(10'000'000, 'x')); }, ""},
+      {"half a million lines", [&] { ShowMessage(lines); }, ""},
+      {"a question of 10 MB", [&] { GetDialogs().Confirm(words); }, ""},
+      {"a long path that fits", [&] { ShowMessage(path); }, path},
+  };
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QRect box, button;
+    QString text;
+    WhenBoxOpens([&](QMessageBox* b) {
+      box = b->frameGeometry();
+      QAbstractButton* first = b->buttons().front();
+      button = QRect(first->mapToGlobal(QPoint(0, 0)), first->size());
+      text = b->text();
+      QTest::keyClick(b, Qt::Key_Return);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    c.show();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(seconds, 2.0);
+    EXPECT_TRUE(screen.contains(box)) << "box " << box.x() << "," << box.y() << " "
+                                      << box.width() << "x" << box.height();
+    EXPECT_TRUE(screen.contains(button));
+    if (c.text.empty()) {
+      EXPECT_TRUE(text.endsWith(QChar(0x2026)));
+      EXPECT_LT(text.size(), 100'000);
+    } else {
+      EXPECT_EQ(text.toStdString(), c.text);
+    }
+  }
 }
 
 }  // namespace

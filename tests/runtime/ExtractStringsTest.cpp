@@ -91,9 +91,60 @@ TEST(ExtractStrings, AppendsAndCountsOnlyTheAddedPieces) {
   EXPECT_EQ(pieces.size(), 3u);
 }
 
-TEST(ExtractStrings, NulEndsTheContent) {
-  EXPECT_EQ(Tokens(std::string_view("a b\0c d", 7)), (Pieces{"a", "b"}));
-  EXPECT_EQ(Tokens(std::string_view("\0a", 2)), Pieces{});
+TEST(ExtractStrings, NulIsAnOrdinaryCharacter) {
+  using namespace std::string_literals;
+  EXPECT_EQ(Tokens("a b\0c d"s), (Pieces{"a", "b\0c"s, "d"}));
+  EXPECT_EQ(Tokens("\0a"s), (Pieces{"\0a"s}));
+  EXPECT_EQ(Tokens("R\0 1 2"s), (Pieces{"R\0"s, "1", "2"}));
+  EXPECT_EQ(Tokens("\0"s), (Pieces{"\0"s}));
+  EXPECT_EQ(Tokens("'a\0 b' c"s), (Pieces{"'a\0 b'"s, "c"}));
+  // As a member of a set it separates or is skipped like any other.
+  EXPECT_EQ(Split("\0"s, "", "a\0b"s), (Pieces{"a", "b"}));
+  EXPECT_EQ(Split(" ", "\0"s, "\0\0a \0b"s), (Pieces{"a", "b"}));
+  EXPECT_EQ(Split(".", "", "rajz\0.txt"s), (Pieces{"rajz\0"s, "txt"}));
+}
+
+TEST(ExtractStrings, StopsAfterTheMostPiecesAsked) {
+  struct Case {
+    const char* content;
+    std::size_t most;
+    Pieces pieces;
+  };
+  const Case cases[] = {
+      {"V 1 2 3 4 clRed 3 extra more", 7, {"V", "1", "2", "3", "4", "clRed", "3"}},
+      {"V 1 2 3", 7, {"V", "1", "2", "3"}},
+      {"  a   b  ", 2, {"a", "b"}},
+      {"a 'b c' d", 2, {"a", "'b c'"}},
+      {"a 'b c", 2, {"a", "'b c"}},
+      {"a b", 1, {"a"}},
+      {"a b", 0, {}},
+      {"", 3, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    Pieces pieces{"old"};
+    const int added = ExtractStrings(" ", "", c.content, pieces, c.most);
+    EXPECT_EQ(added, static_cast<int>(c.pieces.size()));
+    Pieces expected{"old"};
+    expected.insert(expected.end(), c.pieces.begin(), c.pieces.end());
+    EXPECT_EQ(pieces, expected);
+  }
+}
+
+// The content after the last piece asked for is not looked at: a line of
+// millions of tokens costs no more than its first few.
+TEST(ExtractStrings, AFewPiecesOfAHugeTextAreFast) {
+  std::string text;
+  for (int i = 0; i < 5'000'000; ++i) text += " 1";
+  Pieces pieces;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 10'000; ++i) {
+    pieces.clear();
+    ExtractStrings(" ", "", text, pieces, 7);
+  }
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(pieces, Pieces(7, "1"));
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
 }
 
 TEST(ExtractStrings, Utf8StaysWhole) {
@@ -128,7 +179,6 @@ Pieces Reference(std::string_view separators, std::string_view whiteSpace,
   bool atStart = true;
   char quote = 0;
   for (char c : content) {
-    if (c == '\0') break;
     if (atStart && (c == '\r' || c == '\n' ||
                     whiteSpace.find(c) != std::string_view::npos)) {
       continue;

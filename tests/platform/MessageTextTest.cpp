@@ -1,0 +1,73 @@
+// Cutting a message box text to a number of rows and columns.
+#include <gtest/gtest.h>
+
+#include <QString>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/MessageText.h"
+
+namespace {
+
+const QString kEllipsis(QChar(0x2026));
+
+TEST(CutMessageText, TextsThatFitStayAsTheyAre) {
+  struct Case {
+    const char* text;
+    qsizetype columns, rows;
+  };
+  const std::vector<Case> cases = {
+      {"", 10, 1},
+      {"Integer overflow.", 17, 1},                       // exactly one full row
+      {"Aktuális Felhasználó:\n\nKiss Anna", 40, 3},      // an empty line takes a row
+      {"0123456789abcdefghij", 10, 2},                   // wraps into two full rows
+      {"a\nb\nc\nd", 1, 4},                               // one row per line
+      {"a\n", 5, 2},                                      // the line after the break
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    const QString text = QString::fromUtf8(c.text);
+    EXPECT_EQ(CutMessageText(text, c.columns, c.rows), text);
+  }
+}
+
+TEST(CutMessageText, WhatDoesNotFitEndsInAnEllipsis) {
+  struct Case {
+    const char* name;
+    QString text;
+    qsizetype columns, rows;
+    QString cut;
+  };
+  const std::vector<Case> cases = {
+      {"a long line", "0123456789abcdefghijK", 10, 2, "0123456789abcdefghi" + kEllipsis},
+      {"a long line in one row", "abcdef", 4, 1, "abc" + kEllipsis},
+      {"too many lines", "1\n2\n3\n4\n5", 10, 3, "1\n2\n3" + kEllipsis},
+      {"too many lines, the last one full", "ab\ncd\nef\ngh", 2, 3, "ab\ncd\ne" + kEllipsis},
+      {"a long line before more lines", "Heading\n" + QString(100, 'x') + "\nlast", 10, 4,
+       "Heading\n" + QString(29, 'x') + kEllipsis},
+      {"a line break right at the end of the room", "abcd\nef", 4, 1, "abc" + kEllipsis},
+      {"a trailing line break needs its own row", "abc\n", 10, 1, "abc" + kEllipsis},
+      {"no room at all", "abc", 0, 0, kEllipsis},
+      {"a surrogate pair stays whole",
+       "ab" + QString::fromUtf8("\xF0\x9F\x98\x80") + "cd", 3, 1, "ab" + kEllipsis},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CutMessageText(c.text, c.columns, c.rows), c.cut);
+  }
+}
+
+// Only the beginning that fits is looked at, so a text of many megabytes is
+// cut as fast as a short one.
+TEST(CutMessageText, AHugeTextIsCutFast) {
+  const QString huge(10'000'000, QLatin1Char('x'));
+  QString cut;
+  const auto start = std::chrono::steady_clock::now();
+  for (int i = 0; i < 100; ++i) cut = CutMessageText(huge, 120, 40);
+  const auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_EQ(cut, QString(120 * 40 - 1, QLatin1Char('x')) + kEllipsis);
+  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+}
+
+}  // namespace
