@@ -1,8 +1,13 @@
 #include "BenchSupport.h"
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 #include <unistd.h>
 
 #include "editor/ProgramForms.h"
@@ -90,3 +95,46 @@ void EnsureWindows() {
 const std::string& ScratchDir() { return scratch; }
 
 std::size_t BoxesShown() { return dialogs.shown; }
+
+namespace {
+
+bool Same(const TVonalTeglalap& a, const TVonalTeglalap& b) {
+  return a.start.x == b.start.x && a.start.y == b.start.y && a.stop.x == b.stop.x &&
+         a.stop.y == b.stop.y && a.width == b.width && a.color == b.color &&
+         a.active == b.active;
+}
+bool Same(const TKor& a, const TKor& b) {
+  return a.center.x == b.center.x && a.center.y == b.center.y && a.r == b.r &&
+         a.width == b.width && a.color == b.color && a.active == b.active;
+}
+bool Same(const TRombusz& a, const TRombusz& b) {
+  return a.center.x == b.center.x && a.center.y == b.center.y && a.f_per_2 == b.f_per_2 &&
+         a.width == b.width && a.color == b.color && a.active == b.active;
+}
+template <class T>
+bool SameList(const std::vector<T>& a, const std::vector<T>& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (!Same(a[i], b[i])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool SameShapes(const ShapeLists& a, const ShapeLists& b) {
+  return SameList(a.vonalak, b.vonalak) && SameList(a.teglalapok, b.teglalapok) &&
+         SameList(a.korok, b.korok) && SameList(a.rombuszok, b.rombuszok);
+}
+
+void Require(bool same, const char* what) {
+  if (same) return;
+  std::fprintf(stderr, "bound differs from the program: %s\n", what);
+  std::abort();
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  Require(in.good(), "the file to compare cannot be read");
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}

@@ -25,3 +25,13 @@ const std::string& ScratchDir();
 
 // Message and error boxes shown since the start (none is expected).
 std::size_t BoxesShown();
+
+// Every record of both pictures alike, field by field (the hit flags too).
+bool SameShapes(const ShapeLists& a, const ShapeLists& b);
+
+// Stops the run with a message when a bound's result differs from the
+// program's: a bound that computes something else bounds nothing.
+void Require(bool same, const char* what);
+
+// The whole content of a file; stops the run when it cannot be read.
+std::string FileBytes(const std::string& path);

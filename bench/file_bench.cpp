@@ -1,15 +1,20 @@
-// Reading and writing a drawing file of 1,000,000 shapes, beside the lower
-// bounds: the same bytes read and split into lines, and the same bytes
-// written and flushed. The read also reports the heap that the stored shapes
-// take, per shape.
+// Reading and writing a drawing file of 1,000,000 shapes, beside their lower
+// bounds: the same lists filled from the same bytes with std::from_chars, and
+// the same bytes formatted with std::to_chars and written by the same safe
+// write. Each bound is checked once against the program's result. The read
+// also reports the heap that the stored shapes take, per shape, and the
+// file's size.
 #include <benchmark/benchmark.h>
 
-#include <cstring>
+#include <cstdlib>
 #include <fcntl.h>
 #include <malloc.h>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
+#include "BareDrawingFile.h"
 #include "BenchSupport.h"
 #include "editor/DrawingFile.h"
 #include "editor/Skicco.h"
@@ -40,6 +45,26 @@ const std::string& MillionFile() {
 
 std::size_t HeapInUse() { return mallinfo2().uordblks + mallinfo2().hblkhd; }
 
+// The file's bytes read into `bytes` (its capacity reused).
+void ReadWhole(const std::string& path, std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || ::fstat(fd, &st) != 0) std::abort();
+  bytes.resize(static_cast<std::size_t>(st.st_size));
+  if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
+    std::abort();
+  }
+  ::close(fd);
+}
+
+ShapeLists ProgramRead(const std::string& path) {
+  ShapeLists lists;
+  TextReader reader = TextReader::Open(path);
+  SkipHeader(reader);
+  ReadShapeLines(reader, lists, [] { std::abort(); });
+  return lists;
+}
+
 void BM_ReadMillionShapes(benchmark::State& state) {
   const std::string& path = MillionFile();
   double bytesPerShape = 0;
@@ -56,27 +81,29 @@ void BM_ReadMillionShapes(benchmark::State& state) {
     benchmark::DoNotOptimize(lists);
   }
   state.counters["heap_bytes_per_shape"] = bytesPerShape;
+  struct stat st;
+  if (::stat(path.c_str(), &st) == 0) {
+    state.counters["file_bytes"] = static_cast<double>(st.st_size);
+  }
 }
 BENCHMARK(BM_ReadMillionShapes)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMillionShapesBound(benchmark::State& state) {
   const std::string& path = MillionFile();
   std::string bytes;
+  static const bool checked = [&path, &bytes] {
+    ReadWhole(path, bytes);
+    ShapeLists lists;
+    Require(ParseDrawingFile(bytes, lists), "read: a field could not be parsed");
+    Require(SameShapes(lists, ProgramRead(path)), "read: the lists");
+    return true;
+  }();
+  benchmark::DoNotOptimize(checked);
   for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    bytes.resize(static_cast<std::size_t>(::lseek(fd, 0, SEEK_END)));
-    if (::pread(fd, bytes.data(), bytes.size(), 0) != static_cast<ssize_t>(bytes.size())) {
-      std::abort();
-    }
-    ::close(fd);
-    std::size_t lines = 0;
-    const char* p = bytes.data();
-    const char* const end = p + bytes.size();
-    while (const void* lf = std::memchr(p, '\n', static_cast<std::size_t>(end - p))) {
-      p = static_cast<const char*>(lf) + 1;
-      ++lines;
-    }
-    benchmark::DoNotOptimize(lines);
+    ReadWhole(path, bytes);
+    ShapeLists lists;
+    if (!ParseDrawingFile(bytes, lists)) std::abort();
+    benchmark::DoNotOptimize(lists);
   }
 }
 BENCHMARK(BM_ReadMillionShapesBound)->Unit(benchmark::kMillisecond);
@@ -93,15 +120,22 @@ BENCHMARK(BM_WriteMillionShapes)->Unit(benchmark::kMillisecond);
 
 void BM_WriteMillionShapesBound(benchmark::State& state) {
   EnsureWindows();
-  const std::string bytes = MillionFileBytes();
+  const ShapeLists lists = MixedShapes(kShapes);
+  const TCustomer customer = Form1->customer;
   const std::string path = ScratchDir() + "/million_bound.txt";
-  for (auto _ : state) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
-        ::fsync(fd) != 0 || ::close(fd) != 0) {
-      std::abort();
-    }
-  }
+  std::vector<char> buffer;
+  static const bool checked = [&] {
+    const std::string programPath = ScratchDir() + "/million_program.txt";
+    Form1->shapes = lists;
+    Form1->SavePicToFile(programPath);
+    Form1->shapes.Clear();
+    const bool same = FileBytes(programPath) == FormatDrawingFile(customer, lists, buffer);
+    ::unlink(programPath.c_str());
+    Require(same, "write: the bytes");
+    return true;
+  }();
+  benchmark::DoNotOptimize(checked);
+  for (auto _ : state) WriteTextFile(path, FormatDrawingFile(customer, lists, buffer));
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_WriteMillionShapesBound)->Unit(benchmark::kMillisecond);

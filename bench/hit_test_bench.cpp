@@ -1,11 +1,18 @@
 // The hit test of one mouse movement over N mixed shapes, beside its lower
-// bound: the bare segment arithmetic (arc tangent, cosine, sine, three
-// roundings, four comparisons per segment; the distance per circle) over the
-// same shapes, with no checks and no bookkeeping.
+// bound: the least work that gives the same answer. The bound tests every
+// shape in the same order, asks the whole-number box question first and runs
+// the segment arithmetic (arc tangent, cosine, sine, three roundings, four
+// comparisons) only where that leaves the answer open, writes every shape's
+// flag and keeps the last hit; it leaves out the checks for overflow and
+// range, and keeps the last hit's kind as a number rather than a text.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <set>
+#include <string>
 
 #include "BenchSupport.h"
 #include "editor/Geometry.h"
@@ -25,56 +32,127 @@ struct Path {
 };
 const Path kPath;
 
-bool BareSegment(double X, double Y, double PX, double PY, double QX, double QY,
-                 double w) {
-  const double angle = std::atan2(QY - PY, QX - PX);
+// What one hit test leaves besides the flags: whether anything was hit, the
+// last hit (kind 0 to 3 in list order, -1 none) and the rhombus half-diagonal
+// last looked at.
+struct Hit {
+  bool any = false;
+  int kind = -1;
+  int32_t index = -1;
+  int32_t f_per_2 = 0;
+};
+
+bool BareSegment(int32_t X, int32_t Y, int32_t PX, int32_t PY, int32_t QX, int32_t QY,
+                 int32_t w) {
+  const int64_t margin = 2 * int64_t{w};
+  if (X < int64_t{std::min(PX, QX)} - margin || X > int64_t{std::max(PX, QX)} + margin ||
+      Y < int64_t{std::min(PY, QY)} - margin || Y > int64_t{std::max(PY, QY)} + margin) {
+    return false;
+  }
+  const double segX = static_cast<double>(int64_t{QX} - PX);
+  const double segY = static_cast<double>(int64_t{QY} - PY);
+  const double angle = std::atan2(segY, segX);
   const double c = std::cos(angle);
   const double s = std::sin(angle);
-  const double dx = X - PX;
-  const double dy = Y - PY;
-  const double along = std::nearbyint(dx * c + dy * s);
-  const double across = std::nearbyint(dy * c - dx * s);
-  const double length = std::nearbyint((QX - PX) * c + (QY - PY) * s);
+  const double dx = static_cast<double>(int64_t{X} - PX);
+  const double dy = static_cast<double>(int64_t{Y} - PY);
+  // Rounded to nearest, ties to even (the default rounding mode).
+  const long along = std::lrint(dx * c + dy * s);
+  const long across = std::lrint(dy * c - dx * s);
+  const long length = std::lrint(segX * c + segY * s);
   return -w < across && across < w && -w < along && along < length + w;
 }
 
-double Tolerance(int32_t width) { return width > 3 ? width : 3; }
+int32_t Tolerance(int32_t width) { return width > 3 ? width : 3; }
 
-bool BareQuad(double X, double Y, const std::array<double, 8>& v, double w) {
+bool BareQuad(int32_t X, int32_t Y, const std::array<int32_t, 8>& v, int32_t w) {
   return BareSegment(X, Y, v[0], v[1], v[2], v[3], w) ||
          BareSegment(X, Y, v[2], v[3], v[4], v[5], w) ||
          BareSegment(X, Y, v[4], v[5], v[6], v[7], w) ||
          BareSegment(X, Y, v[6], v[7], v[0], v[1], w);
 }
 
-int BareHitTest(const ShapeLists& lists, double X, double Y) {
-  int hits = 0;
-  for (const auto& s : lists.vonalak) {
-    hits += BareSegment(X, Y, s.start.x, s.start.y, s.stop.x, s.stop.y, Tolerance(s.width));
+// Writes the flag and notes a hit.
+template <class Shape>
+void Mark(Shape& s, bool hit, int kind, std::size_t i, Hit& result) {
+  s.active = hit ? -1 : 0;
+  if (hit) {
+    result.any = true;
+    result.kind = kind;
+    result.index = static_cast<int32_t>(i);
   }
-  for (const auto& s : lists.teglalapok) {
-    const std::array<double, 8> v = {
-        double(s.start.x), double(s.start.y), double(s.stop.x), double(s.start.y),
-        double(s.stop.x),  double(s.stop.y),  double(s.start.x), double(s.stop.y)};
-    hits += BareQuad(X, Y, v, Tolerance(s.width));
+}
+
+void BareHitTest(ShapeLists& lists, int32_t X, int32_t Y, Hit& result) {
+  result.any = false;
+  for (std::size_t i = 0; i < lists.vonalak.size(); ++i) {
+    auto& s = lists.vonalak[i];
+    Mark(s, BareSegment(X, Y, s.start.x, s.start.y, s.stop.x, s.stop.y, Tolerance(s.width)),
+         0, i, result);
   }
-  for (const auto& s : lists.korok) {
-    const double dx = X - s.center.x;
-    const double dy = Y - s.center.y;
-    const double d = std::sqrt(dx * dx + dy * dy);
-    const double w = Tolerance(s.width);
-    hits += s.r - w < d && d < s.r + w;
+  for (std::size_t i = 0; i < lists.teglalapok.size(); ++i) {
+    auto& s = lists.teglalapok[i];
+    const std::array<int32_t, 8> v = {s.start.x, s.start.y, s.stop.x,  s.start.y,
+                                      s.stop.x,  s.stop.y,  s.start.x, s.stop.y};
+    Mark(s, BareQuad(X, Y, v, Tolerance(s.width)), 1, i, result);
   }
-  const double factor = static_cast<double>(RhombusFactor());
-  for (const auto& s : lists.rombuszok) {
-    const double e = std::nearbyint(s.f_per_2 * factor);
-    const double cx = s.center.x;
-    const double cy = s.center.y;
-    const std::array<double, 8> v = {cx, cy - e, cx + s.f_per_2, cy,
-                                     cx, cy + e, cx - s.f_per_2, cy};
-    hits += BareQuad(X, Y, v, Tolerance(s.width));
+  for (std::size_t i = 0; i < lists.korok.size(); ++i) {
+    auto& s = lists.korok[i];
+    const int64_t dx = int64_t{X} - s.center.x;
+    const int64_t dy = int64_t{Y} - s.center.y;
+    const uint64_t sum = static_cast<uint64_t>(dx * dx) + static_cast<uint64_t>(dy * dy);
+    const double d = std::sqrt(static_cast<double>(sum));
+    const int32_t w = Tolerance(s.width);
+    Mark(s, static_cast<double>(s.r - w) < d && d < static_cast<double>(s.r + w), 2, i, result);
   }
-  return hits;
+  const long double factor = RhombusFactor();
+  for (std::size_t i = 0; i < lists.rombuszok.size(); ++i) {
+    auto& s = lists.rombuszok[i];
+    const auto e =
+        static_cast<int32_t>(std::lrint(static_cast<long double>(s.f_per_2) * factor));
+    const int32_t cx = s.center.x;
+    const int32_t cy = s.center.y;
+    const std::array<int32_t, 8> v = {cx, cy - e, cx + s.f_per_2, cy,
+                                      cx, cy + e, cx - s.f_per_2, cy};
+    Mark(s, BareQuad(X, Y, v, Tolerance(s.width)), 3, i, result);
+  }
+  if (!lists.rombuszok.empty()) result.f_per_2 = lists.rombuszok.back().f_per_2;
+}
+
+int KindNumber(const std::string& kind) {
+  if (kind == kVonal) return 0;
+  if (kind == kTeglalap) return 1;
+  if (kind == kKor) return 2;
+  if (kind == kRombusz) return 3;
+  return -1;
+}
+
+// At every position of the path, the program and the bound leave the same
+// flags, the same answer and the same last hit. Once per picture size.
+void CheckBound(std::size_t count) {
+  static std::set<std::size_t> checked;
+  if (!checked.insert(count).second) return;
+  EnsureWindows();
+  Form1->shapes = MixedShapes(count);
+  ShapeLists lists = MixedShapes(count);
+  std::size_t hits = 0;
+  for (const TPoint& p : kPath.points) {
+    Form1->aktiv_alakzat_tipusa.clear();
+    Form1->aktiv_alakzat_i = -1;
+    skicco_unit::f_per_2 = 0;
+    const bool programHit = Form1->Eger_Alakzaton_Rajta_Van(p.x, p.y);
+    Hit bound;
+    BareHitTest(lists, p.x, p.y, bound);
+    Require(programHit == bound.any, "hit test answer");
+    Require(SameShapes(Form1->shapes, lists), "hit test flags");
+    Require(KindNumber(Form1->aktiv_alakzat_tipusa) == bound.kind &&
+                Form1->aktiv_alakzat_i == bound.index,
+            "hit test last hit");
+    Require(skicco_unit::f_per_2 == bound.f_per_2, "hit test rhombus half-diagonal");
+    hits += programHit;
+  }
+  Require(hits > 0, "hit test: the path hits no shape, so the flags show nothing");
+  Form1->shapes.Clear();
 }
 
 void BM_HitTest(benchmark::State& state) {
@@ -91,11 +169,16 @@ void BM_HitTest(benchmark::State& state) {
 BENCHMARK(BM_HitTest)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 void BM_HitTestBound(benchmark::State& state) {
-  const ShapeLists lists = MixedShapes(static_cast<std::size_t>(state.range(0)));
+  const auto count = static_cast<std::size_t>(state.range(0));
+  CheckBound(count);
+  ShapeLists lists = MixedShapes(count);
+  Hit result;
   std::size_t i = 0;
   for (auto _ : state) {
     const TPoint p = kPath.points[i++ % kPath.points.size()];
-    benchmark::DoNotOptimize(BareHitTest(lists, p.x, p.y));
+    BareHitTest(lists, p.x, p.y, result);
+    benchmark::DoNotOptimize(result);
+    benchmark::ClobberMemory();
   }
   state.counters["shapes"] = static_cast<double>(state.range(0));
 }

@@ -7,23 +7,49 @@
 # ROUNDS times, alternating, each time in a fresh empty folder; the medians
 # are compared with the budget of 1.5 times the bare window.
 #
-# Usage: bench/startup.sh [--record] [build folder]
+# Usage: bench/startup.sh [--record] [build folder] [:display]
 #   --record  writes the figures into bench/README.md
+#   :display  the X display the Xvfb is started on (it must be free); by
+#             default the first free one from :150 to :199
 # Environment: ROUNDS (default 15).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 record=0
-if [ "${1:-}" = "--record" ]; then
-  record=1
-  shift
-fi
-build=$(realpath -m "${1:-$root/build-bench}")
+build_arg=""
+display=""
+for arg in "$@"; do
+  case "$arg" in
+    --record) record=1 ;;
+    :*)
+      [[ "$arg" =~ ^:[0-9]+$ ]] || { echo "startup: $arg is no X display (:number)" >&2; exit 2; }
+      display=$arg
+      ;;
+    *)
+      [ -z "$build_arg" ] || { echo "startup: one build folder only" >&2; exit 2; }
+      build_arg=$arg
+      ;;
+  esac
+done
+build=$(realpath -m "${build_arg:-$root/build-bench}")
 rounds=${ROUNDS:-15}
 
 for tool in Xvfb xdotool; do
   command -v "$tool" >/dev/null 2>&1 || { echo "startup: $tool is missing" >&2; exit 1; }
 done
+
+display_free() { [ ! -e "/tmp/.X11-unix/X$1" ] && [ ! -e "/tmp/.X$1-lock" ]; }
+if [ -n "$display" ]; then
+  display_free "${display#:}" || { echo "startup: X display $display is in use" >&2; exit 1; }
+else
+  for n in $(seq 150 199); do
+    if display_free "$n"; then
+      display=":$n"
+      break
+    fi
+  done
+  [ -n "$display" ] || { echo "startup: no free X display" >&2; exit 1; }
+fi
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSKICCO_BENCH=ON -DSKICCO_TESTS=OFF >/dev/null
@@ -40,14 +66,6 @@ cleanup() {
 }
 trap cleanup EXIT
 
-display=""
-for n in $(seq 150 199); do
-  if [ ! -e "/tmp/.X11-unix/X$n" ] && [ ! -e "/tmp/.X$n-lock" ]; then
-    display=":$n"
-    break
-  fi
-done
-[ -n "$display" ] || { echo "startup: no free X display" >&2; exit 1; }
 Xvfb "$display" -screen 0 1400x900x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
