@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "editor/ProgramForms.h"
+#include "app/ProgramForms.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "editor/Shapes.h"
+#include "model/Shapes.h"
 
 // The whole file the main window writes for this user and picture: the five
 // user data lines, an empty line, one line per shape, CR LF line ends. The

@@ -10,7 +10,7 @@
 #include <vector>
 #include <unistd.h>
 
-#include "editor/ProgramForms.h"
+#include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <string>
 
-#include "editor/Shapes.h"
+#include "model/Shapes.h"
 
 // The drawing area of the main window at its design size.
 inline constexpr int kPictureWidth = 1118;

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "BenchSupport.h"
-#include "editor/Geometry.h"
+#include "model/Geometry.h"
 #include "editor/Skicco.h"
 
 namespace {

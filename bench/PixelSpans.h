@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/Shapes.h"
+#include "model/Shapes.h"
 
 // `length` pixels of one colour from `offset` pixels after the first pixel of
 // the image (rows `stride` pixels apart).

@@ -16,7 +16,7 @@
 
 #include "BareDrawingFile.h"
 #include "BenchSupport.h"
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
 #include "platform/TextFile.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "editor/Geometry.h"
+#include "model/Geometry.h"
 #include "editor/Skicco.h"
 
 namespace {
@@ -119,12 +119,9 @@ void BareHitTest(ShapeLists& lists, int32_t X, int32_t Y, Hit& result) {
   if (!lists.rombuszok.empty()) result.f_per_2 = lists.rombuszok.back().f_per_2;
 }
 
-int KindNumber(const std::string& kind) {
-  if (kind == kVonal) return 0;
-  if (kind == kTeglalap) return 1;
-  if (kind == kKor) return 2;
-  if (kind == kRombusz) return 3;
-  return -1;
+// The last hit's kind as the bound numbers it.
+int KindNumber(ShapeKind kind) {
+  return kind == ShapeKind::None ? -1 : static_cast<int>(kind) - 1;
 }
 
 // At every position of the path, the program and the bound leave the same
@@ -137,9 +134,9 @@ void CheckBound(std::size_t count) {
   ShapeLists lists = MixedShapes(count);
   std::size_t hits = 0;
   for (const TPoint& p : kPath.points) {
-    Form1->aktiv_alakzat_tipusa.clear();
+    Form1->aktiv_alakzat_tipusa = ShapeKind::None;
     Form1->aktiv_alakzat_i = -1;
-    skicco_unit::f_per_2 = 0;
+    Form1->f_per_2 = 0;
     const bool programHit = Form1->Eger_Alakzaton_Rajta_Van(p.x, p.y);
     Hit bound;
     BareHitTest(lists, p.x, p.y, bound);
@@ -148,7 +145,7 @@ void CheckBound(std::size_t count) {
     Require(KindNumber(Form1->aktiv_alakzat_tipusa) == bound.kind &&
                 Form1->aktiv_alakzat_i == bound.index,
             "hit test last hit");
-    Require(skicco_unit::f_per_2 == bound.f_per_2, "hit test rhombus half-diagonal");
+    Require(Form1->f_per_2 == bound.f_per_2, "hit test rhombus half-diagonal");
     hits += programHit;
   }
   Require(hits > 0, "hit test: the path hits no shape, so the flags show nothing");

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Colors.h"
 #include "platform/Dates.h"
@@ -182,20 +181,20 @@ void TForm2::DatePickerSzulDatChange() { LabelSzulDatError->SetCaption(""); }
 void TForm2::ButtonSaveProfileClick() {
   if (!CheckValues()) return;
 
-  Form1->customer.nev = EditNev->Text();
-  Form1->customer.email = EditEmail->Text();
-  Form1->customer.szuldat = DateToStr(DatePickerSzulDat->Date());
-  Form1->customer.cim = EditCim->Text();
-  Form1->customer.irsz = StrToInt(EditIrsz->Text());
+  Host->customer.nev = EditNev->Text();
+  Host->customer.email = EditEmail->Text();
+  Host->customer.szuldat = DateToStr(DatePickerSzulDat->Date());
+  Host->customer.cim = EditCim->Text();
+  Host->customer.irsz = StrToInt(EditIrsz->Text());
 
   // The user data file belongs in the start directory, whatever folder a
   // file dialog has made current.
-  SetCurrentDir(Form1->Exe_Dir);
-  Form1->SavePicToFile("FelhAdatok.txt");
+  SetCurrentDir(Host->Exe_Dir);
+  Host->SavePicToFile("FelhAdatok.txt");
 
   ShowMessagePos("A következő felhasználói adatokat a program mentette:\r\n\r\n" +
-                     Form1->felh_adatok,
+                     Host->felh_adatok,
                  -1, -1);
-  Form1->ButtonFelhAdatok->SetCaption("Felhasználói Adatok Módosítása");
+  Host->UserDataStored();
   Form2->Close();
 }

@@ -3,6 +3,7 @@
 // record and in "FelhAdatok.txt".
 #pragma once
 
+#include "model/PictureHost.h"
 #include "platform/DatePicker.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -10,6 +11,9 @@
 class TForm2 : public TForm {
  public:
   TForm2();
+
+  // The window that owns the picture, set when the windows are created.
+  PictureHost* Host = nullptr;
 
   // Controls, as the window description places them.
   TLabel* LabelNev;

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/SysUtils.h"
 
@@ -83,7 +82,7 @@ void TForm4::SetButtonsLabelsTexts() {
 }
 
 void TForm4::ButtonLoadClick() {
-  Form1->Rajz_Betolt(LoadFolderAndFileName);
+  Host->Rajz_Betolt(LoadFolderAndFileName);
   Close();
 }
 

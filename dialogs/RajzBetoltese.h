@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "model/PictureHost.h"
 #include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -11,6 +12,9 @@
 class TForm4 : public TForm {
  public:
   TForm4();
+
+  // The window that owns the picture, set when the windows are created.
+  PictureHost* Host = nullptr;
 
   // Controls, as the window description places them.
   TDriveComboBox* DriveComboBox1;

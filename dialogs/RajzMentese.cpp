@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "dialogs/SaveFileName.h"
-#include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -93,12 +92,12 @@ void TForm3::ButtonSaveClick() {
 
   if (FileExists(fileName)) {
     if (GetDialogs().Confirm("A " + fileName + " létezik. Felülírja ?")) {
-      Form1->SavePicToFile(fileName);
+      Host->SavePicToFile(fileName);
       Close();
     }
     return;
   }
-  Form1->SavePicToFile(fileName);
+  Host->SavePicToFile(fileName);
   ShowMessagePos("Rajzát " + fileName + " fájlnévvel sikeresen mentette.", -1, -1);
   Close();
 }

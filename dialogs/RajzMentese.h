@@ -2,6 +2,7 @@
 // or picked in its file list, asking before it overwrites a file.
 #pragma once
 
+#include "model/PictureHost.h"
 #include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
@@ -9,6 +10,9 @@
 class TForm3 : public TForm {
  public:
   TForm3();
+
+  // The window that owns the picture, set when the windows are created.
+  PictureHost* Host = nullptr;
 
   // Controls, as the window description places them.
   TEdit* EditFileName;

@@ -1,28 +1,14 @@
 #include "dialogs/SzinSzelessegModositasa.h"
 
 #include <QWidget>
-#include <cstddef>
-#include <vector>
 
-#include "editor/Shapes.h"
-#include "editor/Skicco.h"
-#include "editor/WidthField.h"
+#include "dialogs/WidthField.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
 #include "platform/TextFile.h"
 
 TFormColorWidthSet* FormColorWidthSet = nullptr;
-
-namespace {
-
-template <class T>
-T& ElementAt(std::vector<T>& list, int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) throw ERangeError();
-  return list[static_cast<std::size_t>(index)];
-}
-
-}  // namespace
 
 TFormColorWidthSet::TFormColorWidthSet() {
   SetCaption("Szín/Szélesség Módosítása");
@@ -81,15 +67,15 @@ void TFormColorWidthSet::SetButtonsLabelsTexts() {
 }
 
 void TFormColorWidthSet::ShowForSelection() {
-  const bool sameShape = shape_kind_ == Form1->popup_alakzat_tipusa &&
-                         shape_i_ == Form1->popup_alakzat_i;
+  const bool sameShape = shape_kind_ == Host->popup_alakzat_tipusa &&
+                         shape_i_ == Host->popup_alakzat_i;
   // Nothing is reloaded for the shape being edited: its originals stay those
   // of the showing, whatever was tried out since.
   if (Visible() && !sameShape) LoadSelectedShape();
   Show();
 }
 
-void TFormColorWidthSet::ShapeRemoved(std::string_view kind, int32_t index) {
+void TFormColorWidthSet::ShapeRemoved(ShapeKind kind, int32_t index) {
   if (!Visible() || kind != shape_kind_) return;
   if (index < shape_i_) {
     --shape_i_;
@@ -102,32 +88,15 @@ void TFormColorWidthSet::ShapesReplaced() {
   if (Visible()) Close();
 }
 
-TFormColorWidthSet::ShapeFields TFormColorWidthSet::Shape() const {
-  if (shape_kind_ == kVonal) {
-    auto& s = ElementAt(Form1->vonalak, shape_i_);
-    return {s.width, s.color};
-  }
-  if (shape_kind_ == kTeglalap) {
-    auto& s = ElementAt(Form1->teglalapok, shape_i_);
-    return {s.width, s.color};
-  }
-  if (shape_kind_ == kKor) {
-    auto& s = ElementAt(Form1->korok, shape_i_);
-    return {s.width, s.color};
-  }
-  if (shape_kind_ == kRombusz) {
-    auto& s = ElementAt(Form1->rombuszok, shape_i_);
-    return {s.width, s.color};
-  }
-  // No shape of any kind was selected.
-  throw ERangeError();
+ShapeStyle TFormColorWidthSet::Shape() const {
+  return StyleAt(Host->shapes, shape_kind_, shape_i_);
 }
 
 void TFormColorWidthSet::OnShow() { LoadSelectedShape(); }
 
 void TFormColorWidthSet::LoadSelectedShape() {
-  shape_kind_ = Form1->popup_alakzat_tipusa;
-  shape_i_ = Form1->popup_alakzat_i;
+  shape_kind_ = Host->popup_alakzat_tipusa;
+  shape_i_ = Host->popup_alakzat_i;
 
   Screen::SetCursor(crDefault);
   // A different text runs the width field's check and its redraw and
@@ -141,31 +110,31 @@ void TFormColorWidthSet::LoadSelectedShape() {
 void TFormColorWidthSet::ButtonColor1Click() {
   // A colour tried out: shown at once, written with the next autosave.
   Shape().color = ButtonColor1->SymbolColor();
-  Form1->CanvasTorol();
-  Form1->Rajz_Betolt_Strukturabol(false);
+  Host->CanvasTorol();
+  Host->Rajz_Betolt_Strukturabol(false);
 }
 
 void TFormColorWidthSet::EditWidthChange() {
   CheckWidthField(*EditWidth);
   Shape().width = StrToInt(EditWidth->Text());
-  Form1->CanvasTorol();
-  Form1->Rajz_Betolt_Strukturabol(false);
-  SetCurrentDir(Form1->Exe_Dir);
-  Form1->SavePicToFile("utolso_allapot.txt");
+  Host->CanvasTorol();
+  Host->Rajz_Betolt_Strukturabol(false);
+  SetCurrentDir(Host->Exe_Dir);
+  Host->SavePicToFile("utolso_allapot.txt");
 }
 
 void TFormColorWidthSet::ButtonChangeClick() {
   Shape().color = ButtonColor1->SymbolColor();
   Shape().width = StrToInt(EditWidth->Text());
-  Form1->CanvasTorol();
-  Form1->Rajz_Betolt_Strukturabol(true);
+  Host->CanvasTorol();
+  Host->Rajz_Betolt_Strukturabol(true);
   Close();
 }
 
 void TFormColorWidthSet::ButtonBackClick() {
   Shape().color = orig_color;
   Shape().width = orig_width;
-  Form1->CanvasTorol();
-  Form1->Rajz_Betolt_Strukturabol(true);
+  Host->CanvasTorol();
+  Host->Rajz_Betolt_Strukturabol(true);
   Close();
 }

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 #include <string>
-#include <string_view>
 
+#include "model/PictureHost.h"
 #include "platform/ButtonColor.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
@@ -15,6 +15,9 @@
 class TFormColorWidthSet : public TForm {
  public:
   TFormColorWidthSet();
+
+  // The window that owns the picture, set when the windows are created.
+  PictureHost* Host = nullptr;
 
   TButtonColor* ButtonColor1;
   TEdit* EditWidth;
@@ -48,25 +51,20 @@ class TFormColorWidthSet : public TForm {
   // it along, the removal of its shape closes the dialog), or all lists
   // replaced by a load, a restore or a clearing (the dialog closes). A
   // closing here is the close box's: nothing is written back or saved.
-  void ShapeRemoved(std::string_view kind, int32_t index);
+  void ShapeRemoved(ShapeKind kind, int32_t index);
   void ShapesReplaced();
 
  private:
-  // The width and colour fields of the shape the dialog works on.
-  struct ShapeFields {
-    int32_t& width;
-    TColor& color;
-  };
-  // Looks the shape up anew; raises the range error when its index lies
-  // outside its list or no shape was selected.
-  ShapeFields Shape() const;
+  // Looks the shape's width and colour up anew; raises the range error when
+  // its index lies outside its list or no shape was selected.
+  ShapeStyle Shape() const;
   // Binds the dialog to the shape selected in the main window and loads its
   // width and colour into the controls and the originals.
   void LoadSelectedShape();
 
-  // The shape the dialog was last loaded for: its kind name and its index in
-  // that kind's list, kept in step with removals before it while it is open.
-  std::string shape_kind_;
+  // The shape the dialog was last loaded for: its kind and its index in that
+  // kind's list, kept in step with removals before it while it is open.
+  ShapeKind shape_kind_ = ShapeKind::None;
   int32_t shape_i_ = 0;
 };
 

@@ -4,7 +4,7 @@
 
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
-#include "editor/WidthField.h"
+#include "dialogs/WidthField.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
 #include "platform/SysUtils.h"
@@ -107,7 +107,7 @@ void TForm1::FormCreate() {
     if (FileExists(kUserDataFile)) {
       Felhasznalo_Betolt();
       ShowMessagePos("Aktuális Felhasználó:\r\n\r\n" + felh_adatok, -1, -1);
-      ButtonFelhAdatok->SetCaption("Felhasználói Adatok Módosítása");
+      UserDataStored();
     }
   } catch (const std::exception& error) {
     Application->ShowException(error);
@@ -116,7 +116,7 @@ void TForm1::FormCreate() {
   if (!FileExists(kBackupFile)) CreateEmptyFile(kBackupFile);
   if (!FileExists(kAutosaveFile)) CreateEmptyFile(kAutosaveFile);
 
-  aktiv_button = kVonal;
+  aktiv_button = ShapeKind::Vonal;
 
   SetMinWidth(700);
   SetMinHeight(300);
@@ -145,15 +145,16 @@ void TForm1::FormOnResize() {
   Rajz_Betolt_Strukturabol(false);
 }
 
-void TForm1::SelectTool(std::string_view kind) {
+void TForm1::SelectTool(ShapeKind kind) {
   aktiv_button = kind;
-  SetCaption("Skicco - Aktív: " + aktiv_button + " rajzolás");
+  SetCaption("Skicco - Aktív: " + std::string(KindName(aktiv_button)) +
+             " rajzolás");
 }
 
-void TForm1::ButtonVonalClick() { SelectTool(kVonal); }
-void TForm1::ButtonTeglalapClick() { SelectTool(kTeglalap); }
-void TForm1::ButtonKorClick() { SelectTool(kKor); }
-void TForm1::ButtonRombuszClick() { SelectTool(kRombusz); }
+void TForm1::ButtonVonalClick() { SelectTool(ShapeKind::Vonal); }
+void TForm1::ButtonTeglalapClick() { SelectTool(ShapeKind::Teglalap); }
+void TForm1::ButtonKorClick() { SelectTool(ShapeKind::Kor); }
+void TForm1::ButtonRombuszClick() { SelectTool(ShapeKind::Rombusz); }
 
 void TForm1::EditLineWidthChange() { CheckWidthField(*EditLineWidth); }
 

@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "editor/Shapes.h"
+#include "model/PictureHost.h"
+#include "model/Shapes.h"
 #include "platform/ButtonColor.h"
 #include "platform/Canvas.h"
 #include "platform/StdCtrls.h"
@@ -15,7 +16,9 @@
 #include "platform/Menus.h"
 #include "platform/TitleBar.h"
 
-class TForm1 : public TForm {
+// The picture itself (the shape lists, the user data, the start directory
+// and the shape selection) is the PictureHost part, which the dialogs use.
+class TForm1 : public TForm, public PictureHost {
  public:
   using TVonalTeglalap = ::TVonalTeglalap;
   using TKor = ::TKor;
@@ -40,25 +43,26 @@ class TForm1 : public TForm {
   TButton* ButtonVisszaRajzol;
   TPopupMenu* PopupMenu1;
 
-  // State.
+  // State (the picture's own fields are PictureHost's).
   bool Program_Started = false;
   TMenuItem* SetColorWidthItem = nullptr;
   TMenuItem* DeleteItem = nullptr;
-  std::string Exe_Dir;
-  std::string felh_adatok;
-  std::string aktiv_button;
+  ShapeKind aktiv_button = ShapeKind::None;
   std::string rajz;
   TDateTime program_start_time = 0;
-  std::string aktiv_alakzat_tipusa;
+  ShapeKind aktiv_alakzat_tipusa = ShapeKind::None;
   int32_t aktiv_alakzat_i = 0;
-  std::string popup_alakzat_tipusa;
-  int32_t popup_alakzat_i = 0;
-  TCustomer customer;
-  ShapeLists shapes;
-  std::vector<TVonalTeglalap>& vonalak = shapes.vonalak;
-  std::vector<TVonalTeglalap>& teglalapok = shapes.teglalapok;
-  std::vector<TKor>& korok = shapes.korok;
-  std::vector<TRombusz>& rombuszok = shapes.rombuszok;
+
+  // The drag in progress and the scratch values of the last shape computed.
+  TPoint Start;
+  TPoint Center;
+  TPoint Stop;
+  int32_t Radius = 0;
+  int32_t f_per_2 = 0;
+  int32_t e_per_2 = 0;
+  TPoint A, B, C, D;
+  int32_t elozo_X = 0;
+  int32_t elozo_Y = 0;
 
   // Creation, layout and the window's own controls.
   void FormCreate();
@@ -75,13 +79,14 @@ class TForm1 : public TForm {
 
   // Drawing.
   void Alakzat_Rajzolasa(int32_t X, int32_t Y);
-  void Rajz_Betolt_Strukturabol(bool SaveIt);
-  void CanvasTorol();
+  void Rajz_Betolt_Strukturabol(bool SaveIt) override;
+  void CanvasTorol() override;
 
   // Drawing files and the user data file.
   void SavePicToString();
-  void SavePicToFile(const std::string& PictureFileName);
-  void Rajz_Betolt(const std::string& FajlNev);
+  void SavePicToFile(const std::string& PictureFileName) override;
+  void Rajz_Betolt(const std::string& FajlNev) override;
+  void UserDataStored() override;
   void Felhasznalo_Betolt();
 
   // Clearing and restoring the picture.
@@ -101,7 +106,10 @@ class TForm1 : public TForm {
                      int32_t Y);
 
  private:
-  void SelectTool(std::string_view kind);
+  void SelectTool(ShapeKind kind);
+  // Draws a rhombus around center with the half-diagonal in f_per_2,
+  // setting e_per_2 and A to D on the way.
+  void DrawRhombus(TPoint center);
   void BuildPopupMenu();
   // Loads the previous run's picture from the autosave file.
   void RestorePreviousPicture();
@@ -111,19 +119,3 @@ class TForm1 : public TForm {
 };
 
 extern TForm1* Form1;
-
-// The drawing variables of the main window's unit: the drag in progress and
-// the scratch values of the last shape computed.
-namespace skicco_unit {
-extern TPoint Start;
-extern TPoint Center;
-extern TPoint Stop;
-extern int32_t Radius;
-extern int32_t f_per_2;
-extern int32_t e_per_2;
-extern TPoint A, B, C, D;
-extern int32_t elozo_X;
-extern int32_t elozo_Y;
-// Puts every drawing variable back to zero, as at program start.
-void Reset();
-}  // namespace skicco_unit

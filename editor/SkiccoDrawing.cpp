@@ -1,41 +1,12 @@
 // Drawing the shapes onto the main window's canvas.
-#include "editor/Geometry.h"
+#include <type_traits>
+
+#include "model/Geometry.h"
 #include "editor/Skicco.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
-namespace skicco_unit {
-TPoint Start;
-TPoint Center;
-TPoint Stop;
-int32_t Radius = 0;
-int32_t f_per_2 = 0;
-int32_t e_per_2 = 0;
-TPoint A, B, C, D;
-int32_t elozo_X = 0;
-int32_t elozo_Y = 0;
-
-void Reset() {
-  Start = Center = Stop = A = B = C = D = TPoint{};
-  Radius = f_per_2 = e_per_2 = elozo_X = elozo_Y = 0;
-}
-}  // namespace skicco_unit
-
-using namespace skicco_unit;
-
 namespace {
-
-// The rhombus around center with the half-diagonal in f_per_2: sets the
-// unit's e_per_2 and A to D, then draws the polygon through them.
-void DrawRhombus(TCanvas& canvas, TPoint center) {
-  e_per_2 = RhombusE(f_per_2);
-  const auto v = RhombusVertices(center, f_per_2);
-  A = v[0];
-  B = v[1];
-  C = v[2];
-  D = v[3];
-  canvas.Polygon({A, B, C, D});
-}
 
 void DrawCircle(TCanvas& canvas, TPoint center, int32_t r) {
   const TRect box = CircleBounds(center, r);
@@ -44,47 +15,62 @@ void DrawCircle(TCanvas& canvas, TPoint center, int32_t r) {
 
 }  // namespace
 
+void TForm1::DrawRhombus(TPoint center) {
+  e_per_2 = RhombusE(f_per_2);
+  const auto v = RhombusVertices(center, f_per_2);
+  A = v[0];
+  B = v[1];
+  C = v[2];
+  D = v[3];
+  Canvas()->Polygon({A, B, C, D});
+}
+
 void TForm1::Alakzat_Rajzolasa(int32_t X, int32_t Y) {
   TCanvas& canvas = *Canvas();
-  if (aktiv_button == kVonal) {
-    canvas.MoveTo(Start.x, Start.y);
-    canvas.LineTo(X, Y);
-  } else if (aktiv_button == kTeglalap) {
-    canvas.Rectangle(Start.x, Start.y, X, Y);
-  } else if (aktiv_button == kKor) {
-    Radius = CircleRadius(Start, X, Y);
-    DrawCircle(canvas, Center, Radius);
-  } else if (aktiv_button == kRombusz) {
-    f_per_2 = CheckedAbs(CheckedSub(X, Start.x));
-    DrawRhombus(canvas, Center);
+  switch (aktiv_button) {
+    case ShapeKind::Vonal:
+      canvas.MoveTo(Start.x, Start.y);
+      canvas.LineTo(X, Y);
+      break;
+    case ShapeKind::Teglalap:
+      canvas.Rectangle(Start.x, Start.y, X, Y);
+      break;
+    case ShapeKind::Kor:
+      Radius = CircleRadius(Start, X, Y);
+      DrawCircle(canvas, Center, Radius);
+      break;
+    case ShapeKind::Rombusz:
+      f_per_2 = CheckedAbs(CheckedSub(X, Start.x));
+      DrawRhombus(Center);
+      break;
+    case ShapeKind::None:
+      break;
   }
 }
 
 void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   TCanvas& canvas = *Canvas();
   TPen& pen = canvas.Pen();
-  for (const auto& s : vonalak) {
-    pen.SetColor(s.color);
-    pen.SetWidth(s.width);
-    canvas.MoveTo(s.start.x, s.start.y);
-    canvas.LineTo(s.stop.x, s.stop.y);
-  }
-  for (const auto& s : teglalapok) {
-    pen.SetColor(s.color);
-    pen.SetWidth(s.width);
-    canvas.Rectangle(s.start.x, s.start.y, s.stop.x, s.stop.y);
-  }
-  for (const auto& s : korok) {
-    pen.SetColor(s.color);
-    pen.SetWidth(s.width);
-    DrawCircle(canvas, s.center, s.r);
-  }
-  for (const auto& s : rombuszok) {
-    pen.SetColor(s.color);
-    pen.SetWidth(s.width);
-    f_per_2 = s.f_per_2;
-    DrawRhombus(canvas, s.center);
-  }
+  ForEachKind(shapes, [&](ShapeKind kind, const auto& list) {
+    for (const auto& s : list) {
+      pen.SetColor(s.color);
+      pen.SetWidth(s.width);
+      using Record = std::decay_t<decltype(s)>;
+      if constexpr (std::is_same_v<Record, TVonalTeglalap>) {
+        if (kind == ShapeKind::Vonal) {
+          canvas.MoveTo(s.start.x, s.start.y);
+          canvas.LineTo(s.stop.x, s.stop.y);
+        } else {
+          canvas.Rectangle(s.start.x, s.start.y, s.stop.x, s.stop.y);
+        }
+      } else if constexpr (std::is_same_v<Record, TKor>) {
+        DrawCircle(canvas, s.center, s.r);
+      } else {
+        f_per_2 = s.f_per_2;
+        DrawRhombus(s.center);
+      }
+    }
+  });
   if (SaveIt) {
     SetCurrentDir(Exe_Dir);
     SavePicToFile("utolso_allapot.txt");

@@ -1,6 +1,6 @@
 // Writing and reading drawing files, and reading the user data file.
 #include "dialogs/SzinSzelessegModositasa.h"
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
 #include "platform/Dialogs.h"
 #include "platform/TextFile.h"

@@ -2,19 +2,6 @@
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
 
-namespace {
-
-// Removes the element at index; an index outside the list removes nothing.
-// True when an element was removed.
-template <class T>
-bool RemoveAt(std::vector<T>& list, int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return false;
-  list.erase(list.begin() + index);
-  return true;
-}
-
-}  // namespace
-
 void TForm1::BuildPopupMenu() {
   SetColorWidthItem = new TMenuItem(PopupMenu1);
   SetColorWidthItem->SetCaption("Szín/Szélesség");
@@ -30,16 +17,7 @@ void TForm1::BuildPopupMenu() {
 void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->ShowForSelection(); }
 
 void TForm1::PopupItemDeleteClick() {
-  bool removed = false;
-  if (popup_alakzat_tipusa == kVonal) {
-    removed = RemoveAt(vonalak, popup_alakzat_i);
-  } else if (popup_alakzat_tipusa == kTeglalap) {
-    removed = RemoveAt(teglalapok, popup_alakzat_i);
-  } else if (popup_alakzat_tipusa == kKor) {
-    removed = RemoveAt(korok, popup_alakzat_i);
-  } else if (popup_alakzat_tipusa == kRombusz) {
-    removed = RemoveAt(rombuszok, popup_alakzat_i);
-  }
+  const bool removed = RemoveShape(shapes, popup_alakzat_tipusa, popup_alakzat_i);
   // An open colour and width dialog stays on its shape, or closes when that
   // shape was the one removed.
   if (removed && FormColorWidthSet != nullptr) {

@@ -1,16 +1,15 @@
 // Mouse drawing with the live outline, the cursor, the right-press menu and
 // the deferred restore of the previous run's picture.
 #include <cmath>
+#include <type_traits>
 
-#include "editor/Geometry.h"
-#include "editor/HitTest.h"
+#include "model/Geometry.h"
+#include "model/HitTest.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
 #include "platform/TextFile.h"
-
-using namespace skicco_unit;
 
 namespace {
 
@@ -22,51 +21,22 @@ bool LeftButtonAlone(TShiftState shift) { return shift == TShiftState{ssLeft}; }
 
 bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   bool result = false;
-  for (std::size_t i = 0; i < vonalak.size(); ++i) {
-    auto& s = vonalak[i];
-    if (LineHit(s, X, Y)) {
-      result = true;
-      aktiv_alakzat_tipusa = kVonal;
-      aktiv_alakzat_i = static_cast<int32_t>(i);
-      s.active = -1;
-    } else {
-      s.active = 0;
+  ForEachKind(shapes, [&](ShapeKind kind, auto& list) {
+    for (std::size_t i = 0; i < list.size(); ++i) {
+      auto& s = list[i];
+      if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TRombusz>) {
+        f_per_2 = s.f_per_2;
+      }
+      if (ShapeHit(kind, s, X, Y)) {
+        result = true;
+        aktiv_alakzat_tipusa = kind;
+        aktiv_alakzat_i = static_cast<int32_t>(i);
+        s.active = -1;
+      } else {
+        s.active = 0;
+      }
     }
-  }
-  for (std::size_t i = 0; i < teglalapok.size(); ++i) {
-    auto& s = teglalapok[i];
-    if (RectangleHit(s, X, Y)) {
-      result = true;
-      aktiv_alakzat_tipusa = kTeglalap;
-      aktiv_alakzat_i = static_cast<int32_t>(i);
-      s.active = -1;
-    } else {
-      s.active = 0;
-    }
-  }
-  for (std::size_t i = 0; i < korok.size(); ++i) {
-    auto& s = korok[i];
-    if (CircleHit(s, X, Y)) {
-      result = true;
-      aktiv_alakzat_tipusa = kKor;
-      aktiv_alakzat_i = static_cast<int32_t>(i);
-      s.active = -1;
-    } else {
-      s.active = 0;
-    }
-  }
-  for (std::size_t i = 0; i < rombuszok.size(); ++i) {
-    auto& s = rombuszok[i];
-    f_per_2 = s.f_per_2;
-    if (RhombusHit(s, X, Y)) {
-      result = true;
-      aktiv_alakzat_tipusa = kRombusz;
-      aktiv_alakzat_i = static_cast<int32_t>(i);
-      s.active = -1;
-    } else {
-      s.active = 0;
-    }
-  }
+  });
   return result;
 }
 
@@ -141,30 +111,41 @@ void TForm1::FormOnMouseUp(TMouseButton Button, TShiftState /*Shift*/,
   Stop = TPoint{X, Y};
   Alakzat_Rajzolasa(Stop.x, Stop.y);
 
-  if (aktiv_button == kVonal || aktiv_button == kTeglalap) {
-    auto& list = aktiv_button == kVonal ? vonalak : teglalapok;
-    TVonalTeglalap& s = list.emplace_back();
-    s.start = Start;
-    s.stop = Stop;
+  // The new record goes to the end of the active tool's list; its width and
+  // colour are read now, not at the press.
+  const auto fill = [this](auto& s) {
     s.width = StrToInt(EditLineWidth->Text());
     s.color = ButtonColor->SymbolColor();
     s.active = 0;
-  } else if (aktiv_button == kKor) {
-    Radius = CircleRadius(Start, Stop.x, Stop.y);
-    TKor& s = korok.emplace_back();
-    s.center = Center;
-    s.r = Radius;
-    s.width = StrToInt(EditLineWidth->Text());
-    s.color = ButtonColor->SymbolColor();
-    s.active = 0;
-  } else if (aktiv_button == kRombusz) {
-    f_per_2 = CheckedAbs(CheckedSub(Stop.x, Start.x));
-    TRombusz& s = rombuszok.emplace_back();
-    s.center = Center;
-    s.f_per_2 = f_per_2;
-    s.width = StrToInt(EditLineWidth->Text());
-    s.color = ButtonColor->SymbolColor();
-    s.active = 0;
+  };
+  switch (aktiv_button) {
+    case ShapeKind::Vonal:
+    case ShapeKind::Teglalap: {
+      auto& list = aktiv_button == ShapeKind::Vonal ? vonalak : teglalapok;
+      TVonalTeglalap& s = list.emplace_back();
+      s.start = Start;
+      s.stop = Stop;
+      fill(s);
+      break;
+    }
+    case ShapeKind::Kor: {
+      Radius = CircleRadius(Start, Stop.x, Stop.y);
+      TKor& s = korok.emplace_back();
+      s.center = Center;
+      s.r = Radius;
+      fill(s);
+      break;
+    }
+    case ShapeKind::Rombusz: {
+      f_per_2 = CheckedAbs(CheckedSub(Stop.x, Start.x));
+      TRombusz& s = rombuszok.emplace_back();
+      s.center = Center;
+      s.f_per_2 = f_per_2;
+      fill(s);
+      break;
+    }
+    case ShapeKind::None:
+      break;
   }
 
   Rajz_Betolt_Strukturabol(true);

@@ -10,10 +10,7 @@ void TForm1::ButtonKepTorlesClick() {
   RestoreBeforeFirstChange();
   SavePicToFile("torolt_kepernyo.txt");
   CanvasTorol();
-  vonalak.clear();
-  teglalapok.clear();
-  korok.clear();
-  rombuszok.clear();
+  shapes.Clear();
   if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
   SavePicToFile("utolso_allapot.txt");
 }

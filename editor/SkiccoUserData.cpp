@@ -19,3 +19,7 @@ void TForm1::ButtonFelhAdatokClick() {
   }
   Form2->Show();
 }
+
+void TForm1::UserDataStored() {
+  ButtonFelhAdatok->SetCaption("Felhasználói Adatok Módosítása");
+}

@@ -8,7 +8,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "platform/TextFile.h"
 
 namespace {

@@ -19,8 +19,8 @@
 
 #include "CountingDialogs.h"
 #include "FuzzCheck.h"
-#include "editor/DrawingFile.h"
-#include "editor/ProgramForms.h"
+#include "model/DrawingFile.h"
+#include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"

@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "SegmentReference.h"
-#include "editor/HitTest.h"
+#include "model/HitTest.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 

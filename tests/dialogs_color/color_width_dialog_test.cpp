@@ -21,11 +21,12 @@
 #include <vector>
 
 #include "dialogs/SzinSzelessegModositasa.h"
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"
 #include "platform/TextFileTesting.h"
+#include "support/ShapeKindPrint.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
 
@@ -529,7 +530,7 @@ TEST_F(ColorWidthDialogTest, TheDialogStaysOnTheShapeItWasShownFor) {
   // selection, not the dialog.
   ResetObservations();
   RightClick(kRhombus, -1);
-  EXPECT_EQ(Form1->popup_alakzat_tipusa, "Rombusz");
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, ShapeKind::Rombusz);
   EXPECT_TRUE(FormColorWidthSet->Visible());
   EXPECT_TRUE(runs_.empty());
   EXPECT_EQ(Saves(), 0);

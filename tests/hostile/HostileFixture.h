@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "support/WindowFixture.h"

@@ -13,7 +13,7 @@
 #include <limits>
 #include <vector>
 
-#include "editor/HitTest.h"
+#include "model/HitTest.h"
 #include "fuzz/SegmentReference.h"
 
 namespace {

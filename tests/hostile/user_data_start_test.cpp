@@ -18,6 +18,7 @@
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "support/ShapeKindPrint.h"
 #include "support/MessageBoxWatch.h"
 #include "support/WindowFixture.h"
 
@@ -79,7 +80,7 @@ TEST_F(UserDataStartTest, AHostileUserDataFileNeverStopsTheStart) {
     // The rest of the start ran.
     EXPECT_EQ(ReadFile("utolso_allapot.txt"), "");
     EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), "");
-    EXPECT_EQ(Form1->aktiv_button, "Vonal");
+    EXPECT_EQ(Form1->aktiv_button, ShapeKind::Vonal);
     EXPECT_NE(Form1->DeleteItem, nullptr);
 
     Application->DestroyForms();

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <unistd.h>
 
-#include "editor/ProgramForms.h"
+#include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"
@@ -16,7 +16,6 @@ void WindowTest::SetUp() {
   SetCurrentDir(Dir());
   SetDialogs(&dialogs);
   SetClock([this] { return now; });
-  skicco_unit::Reset();
 }
 
 void WindowTest::TearDown() {

@@ -128,29 +128,29 @@ TEST_F(DrawingTest, EmptyListsDrawNothingButStillAutosave) {
 }
 
 TEST_F(DrawingTest, ToolOutlinesFollowTheDragRules) {
-  skicco_unit::Start = skicco_unit::Center = TPoint{100, 100};
-  Form1->aktiv_button = "Kör";
+  Form1->Start = Form1->Center = TPoint{100, 100};
+  Form1->aktiv_button = ShapeKind::Kor;
   Form1->Alakzat_Rajzolasa(103, 104);
-  EXPECT_EQ(skicco_unit::Radius, 5);
+  EXPECT_EQ(Form1->Radius, 5);
 
-  Form1->aktiv_button = "Rombusz";
+  Form1->aktiv_button = ShapeKind::Rombusz;
   Form1->Alakzat_Rajzolasa(200, 400);
-  EXPECT_EQ(skicco_unit::f_per_2, 100);
-  EXPECT_EQ(skicco_unit::e_per_2, 200);
-  EXPECT_EQ(skicco_unit::A, (TPoint{100, -100}));
-  EXPECT_EQ(skicco_unit::B, (TPoint{200, 100}));
-  EXPECT_EQ(skicco_unit::C, (TPoint{100, 300}));
-  EXPECT_EQ(skicco_unit::D, (TPoint{0, 100}));
+  EXPECT_EQ(Form1->f_per_2, 100);
+  EXPECT_EQ(Form1->e_per_2, 200);
+  EXPECT_EQ(Form1->A, (TPoint{100, -100}));
+  EXPECT_EQ(Form1->B, (TPoint{200, 100}));
+  EXPECT_EQ(Form1->C, (TPoint{100, 300}));
+  EXPECT_EQ(Form1->D, (TPoint{0, 100}));
   Form1->Alakzat_Rajzolasa(200, 100);  // the same x: the same rhombus
-  EXPECT_EQ(skicco_unit::A, (TPoint{100, -100}));
-  EXPECT_EQ(skicco_unit::C, (TPoint{100, 300}));
+  EXPECT_EQ(Form1->A, (TPoint{100, -100}));
+  EXPECT_EQ(Form1->C, (TPoint{100, 300}));
   Form1->Alakzat_Rajzolasa(100, 400);  // straight down: all on the press point
-  EXPECT_EQ(skicco_unit::A, (TPoint{100, 100}));
-  EXPECT_EQ(skicco_unit::D, (TPoint{100, 100}));
+  EXPECT_EQ(Form1->A, (TPoint{100, 100}));
+  EXPECT_EQ(Form1->D, (TPoint{100, 100}));
 
   // No tool: nothing is drawn.
   Form1->CanvasTorol();
-  Form1->aktiv_button = "";
+  Form1->aktiv_button = ShapeKind::None;
   Form1->Alakzat_Rajzolasa(300, 300);
   EXPECT_TRUE(AllWhite());
 }

@@ -13,6 +13,7 @@
 #include "platform/Application.h"
 #include "platform/StdCtrls.h"
 #include "platform/TextFile.h"
+#include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(MainWindowTest, FirstStartCreatesTwoEmptyStateFilesAndSaysNothing) {
   EXPECT_FALSE(Exists("FelhAdatok.txt"));
   EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(Form1->Exe_Dir, Dir());
-  EXPECT_EQ(Form1->aktiv_button, "Vonal");
+  EXPECT_EQ(Form1->aktiv_button, ShapeKind::Vonal);
   EXPECT_TRUE(Form1->Program_Started);
   EXPECT_EQ(Form1->program_start_time, now);
   EXPECT_EQ(Form1->Caption(), "Skicco - Aktív: Vonal rajzolás");
@@ -74,7 +75,7 @@ TEST_F(MainWindowTest, UnreadableUserDataAreReportedAndTheStartGoesOn) {
   // The remaining start-up steps ran.
   EXPECT_TRUE(Exists("torolt_kepernyo.txt"));
   EXPECT_TRUE(Exists("utolso_allapot.txt"));
-  EXPECT_EQ(Form1->aktiv_button, "Vonal");
+  EXPECT_EQ(Form1->aktiv_button, ShapeKind::Vonal);
   ASSERT_NE(Form1->DeleteItem, nullptr);
   EXPECT_EQ(Form1->SetColorWidthItem->Caption(), "Szín/Szélesség");
   EXPECT_EQ(Form1->DeleteItem->Caption(), "Törlés");
@@ -120,17 +121,18 @@ TEST_F(MainWindowTest, ToolButtonsSetTheToolAndTheCaption) {
   CreateWindows();
   struct Case {
     TButton* button;
-    const char* kind;
+    ShapeKind kind;
+    const char* name;
   };
-  const std::vector<Case> cases = {{Form1->ButtonKor, "Kör"},
-                                   {Form1->ButtonTeglalap, "Téglalap"},
-                                   {Form1->ButtonRombusz, "Rombusz"},
-                                   {Form1->ButtonRombusz, "Rombusz"},
-                                   {Form1->ButtonVonal, "Vonal"}};
+  const std::vector<Case> cases = {{Form1->ButtonKor, ShapeKind::Kor, "Kör"},
+                                   {Form1->ButtonTeglalap, ShapeKind::Teglalap, "Téglalap"},
+                                   {Form1->ButtonRombusz, ShapeKind::Rombusz, "Rombusz"},
+                                   {Form1->ButtonRombusz, ShapeKind::Rombusz, "Rombusz"},
+                                   {Form1->ButtonVonal, ShapeKind::Vonal, "Vonal"}};
   for (const auto& c : cases) {
     c.button->click();
     EXPECT_EQ(Form1->aktiv_button, c.kind);
-    EXPECT_EQ(Form1->Caption(), std::string("Skicco - Aktív: ") + c.kind + " rajzolás");
+    EXPECT_EQ(Form1->Caption(), std::string("Skicco - Aktív: ") + c.name + " rajzolás");
   }
 }
 

@@ -8,10 +8,11 @@
 
 #include <QTemporaryDir>
 
-#include "editor/ProgramForms.h"
+#include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/TextFile.h"
 #include "platform/Application.h"
+#include "support/ShapeKindPrint.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
 
@@ -126,7 +127,7 @@ TEST_F(MouseTest, ClicksStoreShapesOfZeroSize) {
 }
 
 TEST_F(MouseTest, WithoutAToolNothingIsStoredButTheAutosaveIsWritten) {
-  Form1->aktiv_button.clear();
+  Form1->aktiv_button = ShapeKind::None;
   WriteFile("utolso_allapot.txt", "before");
   Drag({100, 300}, {300, 300});
   EXPECT_EQ(Form1->shapes.Count(), 0u);
@@ -160,7 +161,7 @@ TEST_F(MouseTest, ARightPressOnAShapeOpensTheMenuAndDeletesTheTopShape) {
   mouse.Press(Qt::RightButton, {700, 500});
   mouse.Release(Qt::RightButton, {700, 500});
   EXPECT_TRUE(dialogs.MenuRequests().empty());
-  EXPECT_EQ(Form1->popup_alakzat_tipusa, "");
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, ShapeKind::None);
 
   // The line and the first circle meet at (200, 300): the circle wins.
   dialogs.QueueMenuChoice(1);
@@ -170,7 +171,7 @@ TEST_F(MouseTest, ARightPressOnAShapeOpensTheMenuAndDeletesTheTopShape) {
   ASSERT_EQ(dialogs.MenuRequests().size(), 1u);
   EXPECT_EQ(dialogs.MenuRequests()[0],
             (std::vector<std::string>{"Szín/Szélesség", "Törlés"}));
-  EXPECT_EQ(Form1->popup_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, ShapeKind::Kor);
   EXPECT_EQ(Form1->popup_alakzat_i, 0);
   ASSERT_EQ(Form1->korok.size(), 1u);
   EXPECT_EQ(Form1->korok[0].center, (TPoint{600, 300}));
@@ -178,7 +179,7 @@ TEST_F(MouseTest, ARightPressOnAShapeOpensTheMenuAndDeletesTheTopShape) {
   EXPECT_EQ(ReadFile("utolso_allapot.txt"),
             kEmptyPicture + "V 100 300 300 300 clBlack 3\r\nK 600 300 20 clRed 3\r\n");
   // The selection still names the same kind and index.
-  EXPECT_EQ(Form1->popup_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->popup_alakzat_tipusa, ShapeKind::Kor);
   EXPECT_EQ(Form1->popup_alakzat_i, 0);
 }
 
@@ -186,7 +187,7 @@ TEST_F(MouseTest, DeletingKeepsTheOrderAndIgnoresIndicesOutsideTheList) {
   for (int i = 0; i < 3; ++i) {
     Form1->teglalapok.push_back({{10 * i, 0}, {10 * i + 5, 5}, 1, clBlack, 0});
   }
-  Form1->popup_alakzat_tipusa = "Téglalap";
+  Form1->popup_alakzat_tipusa = ShapeKind::Teglalap;
   Form1->popup_alakzat_i = 1;
   Form1->PopupItemDeleteClick();
   ASSERT_EQ(Form1->teglalapok.size(), 2u);
@@ -196,12 +197,14 @@ TEST_F(MouseTest, DeletingKeepsTheOrderAndIgnoresIndicesOutsideTheList) {
             kEmptyPicture + "T 0 0 5 5 clBlack 1\r\nT 20 0 25 5 clBlack 1\r\n");
 
   struct Case {
-    const char* kind;
+    ShapeKind kind;
     int32_t index;
   };
-  for (const Case c : std::vector<Case>{{"Téglalap", 2}, {"Téglalap", -1}, {"Kör", 0},
-                                        {"téglalap", 0}, {"", 0}}) {
-    SCOPED_TRACE(testing::Message() << c.kind << " " << c.index);
+  for (const Case c : std::vector<Case>{{ShapeKind::Teglalap, 2},
+                                        {ShapeKind::Teglalap, -1},
+                                        {ShapeKind::Kor, 0},
+                                        {ShapeKind::None, 0}}) {
+    SCOPED_TRACE(testing::Message() << KindName(c.kind) << " " << c.index);
     WriteFile("utolso_allapot.txt", "before");
     Form1->popup_alakzat_tipusa = c.kind;
     Form1->popup_alakzat_i = c.index;
@@ -217,7 +220,7 @@ TEST_F(MouseTest, TheHitTestPrefersTheShapePaintedLast) {
   Form1->vonalak.push_back({{0, 100}, {400, 100}, 3, clBlack, 0});
   Form1->vonalak.push_back({{200, 0}, {200, 400}, 3, clBlack, 0});
   EXPECT_TRUE(Form1->Eger_Alakzaton_Rajta_Van(200, 100));
-  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Vonal");
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, ShapeKind::Vonal);
   EXPECT_EQ(Form1->aktiv_alakzat_i, 1);
   EXPECT_NE(Form1->vonalak[0].active, 0);
   EXPECT_NE(Form1->vonalak[1].active, 0);
@@ -225,12 +228,12 @@ TEST_F(MouseTest, TheHitTestPrefersTheShapePaintedLast) {
   Form1->teglalapok.push_back({{150, 100}, {250, 200}, 1, clBlack, 0});
   Form1->korok.push_back({{200, 150}, 50, 1, clBlack, 0});
   EXPECT_TRUE(Form1->Eger_Alakzaton_Rajta_Van(200, 100));
-  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, ShapeKind::Kor);
   EXPECT_EQ(Form1->aktiv_alakzat_i, 0);
 
   // A miss leaves the last hit, and rewrites every flag.
   EXPECT_FALSE(Form1->Eger_Alakzaton_Rajta_Van(390, 390));
-  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Kör");
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, ShapeKind::Kor);
   EXPECT_EQ(Form1->vonalak[0].active, 0);
   EXPECT_EQ(Form1->korok[0].active, 0);
 

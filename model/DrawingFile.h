@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/Shapes.h"
+#include "model/Shapes.h"
 
 class TextReader;
 

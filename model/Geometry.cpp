@@ -1,4 +1,4 @@
-#include "editor/Geometry.h"
+#include "model/Geometry.h"
 
 #include <cmath>
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "editor/Geometry.h"
+#include "model/Geometry.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <climits>
 #include <vector>
 
-#include "editor/HitTest.h"
+#include "model/HitTest.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -1,5 +1,6 @@
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 
+#include <type_traits>
 #include <vector>
 
 #include "platform/Errors.h"
@@ -10,26 +11,42 @@ namespace {
 
 constexpr std::string_view kCrLf = "\r\n";
 
-void AppendInt(std::string& out, int32_t value) {
-  out += ' ';
-  out += IntToStr(value);
+// The fields of a record in the order of its shape line (the colour before
+// the width): the one description of a shape line that the writer and the
+// reader both follow. v.Int and v.Color get each field in turn.
+template <class Shape, class Visitor>
+void VisitFields(Shape& s, Visitor& v) {
+  using Record = std::remove_const_t<Shape>;
+  if constexpr (std::is_same_v<Record, TVonalTeglalap>) {
+    v.Int(s.start.x);
+    v.Int(s.start.y);
+    v.Int(s.stop.x);
+    v.Int(s.stop.y);
+  } else {
+    v.Int(s.center.x);
+    v.Int(s.center.y);
+    if constexpr (std::is_same_v<Record, TKor>) {
+      v.Int(s.r);
+    } else {
+      v.Int(s.f_per_2);
+    }
+  }
+  v.Color(s.color);
+  v.Int(s.width);
 }
 
-void AppendColor(std::string& out, TColor color) {
-  out += ' ';
-  out += ColorToString(color);
-}
-
-void AppendLine(std::string& out, char kind, const TVonalTeglalap& s) {
-  out += kind;
-  AppendInt(out, s.start.x);
-  AppendInt(out, s.start.y);
-  AppendInt(out, s.stop.x);
-  AppendInt(out, s.stop.y);
-  AppendColor(out, s.color);
-  AppendInt(out, s.width);
-  out += kCrLf;
-}
+// Appends each field after one blank.
+struct FieldWriter {
+  std::string& out;
+  void Int(int32_t value) {
+    out += ' ';
+    out += IntToStr(value);
+  }
+  void Color(TColor color) {
+    out += ' ';
+    out += ColorToString(color);
+  }
+};
 
 // The most tokens a shape line uses: its kind letter and six fields.
 constexpr std::size_t kTokensUsed = 7;
@@ -55,14 +72,12 @@ class Tokens {
   std::size_t next_ = 1;  // token 0 is the kind letter's
 };
 
-void FillLine(Tokens& t, TVonalTeglalap& s) {
-  s.start.x = t.Int();
-  s.start.y = t.Int();
-  s.stop.x = t.Int();
-  s.stop.y = t.Int();
-  s.color = t.Color();
-  s.width = t.Int();
-}
+// Fills each field from the next token; the first failure raises.
+struct FieldReader {
+  Tokens& tokens;
+  void Int(int32_t& value) { value = tokens.Int(); }
+  void Color(TColor& color) { color = tokens.Color(); }
+};
 
 }  // namespace
 
@@ -84,26 +99,14 @@ std::string UserDataText(const TCustomer& c) {
 
 void AppendShapeLines(const ShapeLists& lists, std::string& out) {
   out.reserve(out.size() + lists.Count() * 40);
-  for (const auto& s : lists.vonalak) AppendLine(out, 'V', s);
-  for (const auto& s : lists.teglalapok) AppendLine(out, 'T', s);
-  for (const auto& s : lists.korok) {
-    out += 'K';
-    AppendInt(out, s.center.x);
-    AppendInt(out, s.center.y);
-    AppendInt(out, s.r);
-    AppendColor(out, s.color);
-    AppendInt(out, s.width);
-    out += kCrLf;
-  }
-  for (const auto& s : lists.rombuszok) {
-    out += 'R';
-    AppendInt(out, s.center.x);
-    AppendInt(out, s.center.y);
-    AppendInt(out, s.f_per_2);
-    AppendColor(out, s.color);
-    AppendInt(out, s.width);
-    out += kCrLf;
-  }
+  FieldWriter writer{out};
+  ForEachKind(lists, [&](ShapeKind kind, const auto& list) {
+    for (const auto& s : list) {
+      out += KindLetter(kind);
+      VisitFields(s, writer);
+      out += kCrLf;
+    }
+  });
 }
 
 std::string DrawingFileText(const std::string& userDataText,
@@ -119,38 +122,14 @@ std::string DrawingFileText(const std::string& userDataText,
 
 ShapeLineResult ReadShapeLine(std::string_view line, ShapeLists& lists) {
   if (line.empty()) return ShapeLineResult::Failed;
-  const char kind = line.front();
-  if (kind != 'V' && kind != 'T' && kind != 'K' && kind != 'R') {
-    return ShapeLineResult::Ignored;
-  }
+  const ShapeKind kind = KindOfLetter(line.front());
+  if (kind == ShapeKind::None) return ShapeLineResult::Ignored;
   Tokens tokens(line);
+  FieldReader reader{tokens};
   try {
-    switch (kind) {
-      case 'V':
-        FillLine(tokens, lists.vonalak.emplace_back());
-        break;
-      case 'T':
-        FillLine(tokens, lists.teglalapok.emplace_back());
-        break;
-      case 'K': {
-        TKor& s = lists.korok.emplace_back();
-        s.center.x = tokens.Int();
-        s.center.y = tokens.Int();
-        s.r = tokens.Int();
-        s.color = tokens.Color();
-        s.width = tokens.Int();
-        break;
-      }
-      default: {
-        TRombusz& s = lists.rombuszok.emplace_back();
-        s.center.x = tokens.Int();
-        s.center.y = tokens.Int();
-        s.f_per_2 = tokens.Int();
-        s.color = tokens.Color();
-        s.width = tokens.Int();
-        break;
-      }
-    }
+    WithKindList(lists, kind, [&](auto& list) {
+      VisitFields(list.emplace_back(), reader);
+    });
   } catch (const Exception&) {
     return ShapeLineResult::Failed;
   }

@@ -1,11 +1,11 @@
-#include "editor/HitTest.h"
+#include "model/HitTest.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
 
-#include "editor/Geometry.h"
+#include "model/Geometry.h"
 #include "platform/Errors.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "editor/WidthField.h"
+#include "dialogs/WidthField.h"
 
 #include "platform/Colors.h"
 #include "platform/StdCtrls.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "editor/Shapes.h"
+#include "model/Shapes.h"
 
 // The tolerance: the width when it is greater than 3, else 3.
 inline int32_t HitTolerance(int32_t width) { return width > 3 ? width : 3; }
@@ -21,3 +21,16 @@ bool RectangleHit(const TVonalTeglalap& s, int32_t X, int32_t Y);
 bool CircleHit(const TKor& s, int32_t X, int32_t Y);
 // Uses the rhombus's vertical half-diagonal derived from f_per_2.
 bool RhombusHit(const TRombusz& s, int32_t X, int32_t Y);
+
+// Whether (X, Y) hits a stored shape of the given kind (lines and rectangles
+// share one record type).
+inline bool ShapeHit(ShapeKind kind, const TVonalTeglalap& s, int32_t X,
+                     int32_t Y) {
+  return kind == ShapeKind::Vonal ? LineHit(s, X, Y) : RectangleHit(s, X, Y);
+}
+inline bool ShapeHit(ShapeKind, const TKor& s, int32_t X, int32_t Y) {
+  return CircleHit(s, X, Y);
+}
+inline bool ShapeHit(ShapeKind, const TRombusz& s, int32_t X, int32_t Y) {
+  return RhombusHit(s, X, Y);
+}

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/DrawingFile.h"
+#include "model/DrawingFile.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 

@@ -1,4 +1,4 @@
-#include "editor/ProgramForms.h"
+#include "app/ProgramForms.h"
 
 #include "dialogs/FelhAdatok.h"
 #include "dialogs/RajzBetoltese.h"
@@ -13,6 +13,11 @@ void CreateProgramForms() {
   Application->CreateForm(Form3);
   Application->CreateForm(Form4);
   Application->CreateForm(FormColorWidthSet);
+  // The dialogs reach the main window through the picture it owns.
+  Form2->Host = Form1;
+  Form3->Host = Form1;
+  Form4->Host = Form1;
+  FormColorWidthSet->Host = Form1;
 }
 
 namespace {
