@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Set-up, then builds every test with AddressSanitizer and
+# Set-up and the check of the layers' include direction, then builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the libFuzzer targets (clang), and the
 # benchmarks with every test in the Release configuration (the optimiser
 # warns about other things than a Debug build); runs each fuzz target for a
@@ -11,6 +11,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
+bash "$root/scripts/check-layers.sh"
 
 jobs=$(nproc)
 build="$root/build-test"
