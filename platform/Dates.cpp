@@ -2,8 +2,8 @@
 // and the clock.
 #include "platform/Dates.h"
 
+#include <chrono>
 #include <cmath>
-#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <utility>
@@ -12,44 +12,9 @@
 
 namespace {
 
-// 30 December 1899 counted from 1 January 1970.
-constexpr int64_t kEpochOffset = -25569;
-
-bool IsLeapYear(int year) {
-  return year % 4 == 0 && (year % 100 != 0 || year % 400 == 0);
-}
-
-int DaysInMonth(int year, int month) {
-  static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30,
-                                    31, 31, 30, 31, 30, 31};
-  return month == 2 && IsLeapYear(year) ? 29 : kDays[month - 1];
-}
-
-// Days from 1 January 1970 of a date of the proleptic Gregorian calendar.
-int64_t DaysFromCivil(int64_t year, int64_t month, int64_t day) {
-  year -= month <= 2 ? 1 : 0;
-  const int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const int64_t yearOfEra = year - era * 400;
-  const int64_t dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-  const int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-  return era * 146097 + dayOfEra - 719468;
-}
-
-void CivilFromDays(int64_t days, int& year, int& month, int& day) {
-  days += 719468;
-  const int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const int64_t dayOfEra = days - era * 146097;
-  const int64_t yearOfEra =
-      (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;
-  const int64_t dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);
-  const int64_t mp = (5 * dayOfYear + 2) / 153;
-  const int64_t d = dayOfYear - (153 * mp + 2) / 5 + 1;
-  const int64_t m = mp < 10 ? mp + 3 : mp - 9;
-  const int64_t y = yearOfEra + era * 400 + (m <= 2 ? 1 : 0);
-  year = static_cast<int>(y);
-  month = static_cast<int>(m);
-  day = static_cast<int>(d);
-}
+// The day TDateTime counts from, of the proleptic Gregorian calendar.
+constexpr std::chrono::sys_days kEpoch =
+    std::chrono::year{1899} / std::chrono::December / 30;
 
 TDateTime SystemNow() {
   timespec now{};
@@ -128,11 +93,15 @@ int CompleteShortYear(int shortYear, int currentYear) {
 }  // namespace
 
 bool TryEncodeDate(int year, int month, int day, TDateTime& date) {
-  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-      day > DaysInMonth(year, month)) {
+  // The ranges are checked first: the calendar types hold only small values.
+  if (year < 1 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31) {
     return false;
   }
-  date = static_cast<TDateTime>(DaysFromCivil(year, month, day) - kEpochOffset);
+  const std::chrono::year_month_day ymd{std::chrono::year{year},
+                                        std::chrono::month{static_cast<unsigned>(month)},
+                                        std::chrono::day{static_cast<unsigned>(day)}};
+  if (!ymd.ok()) return false;  // a day the month does not have
+  date = static_cast<TDateTime>((std::chrono::sys_days{ymd} - kEpoch).count());
   return true;
 }
 
@@ -154,7 +123,11 @@ void DecodeDate(TDateTime date, int& year, int& month, int& day) {
     year = month = day = 0;
     return;
   }
-  CivilFromDays(static_cast<int64_t>(whole) + kEpochOffset, year, month, day);
+  const std::chrono::year_month_day ymd{
+      kEpoch + std::chrono::days{static_cast<std::chrono::days::rep>(whole)}};
+  year = static_cast<int>(ymd.year());
+  month = static_cast<int>(static_cast<unsigned>(ymd.month()));
+  day = static_cast<int>(static_cast<unsigned>(ymd.day()));
 }
 
 std::string DateToStr(TDateTime date) {

@@ -214,6 +214,60 @@ TEST_F(DatesTest, DateToStrReadsBack) {
   }
 }
 
+// Every day of the years -100 to 10000, counted one by one by the calendar's
+// rule (a leap year is a multiple of 4 that is no multiple of 100 unless it
+// is one of 400; day 0 is 30 December 1899): a day of the years 1 to 9999
+// encodes to its number and decodes back from it; any other day, and any day
+// a month does not have, is no date.
+TEST(DateArithmetic, EveryDayFollowsTheCalendarRule) {
+  const auto isLeap = [](int y) {
+    return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+  };
+  const auto monthLength = [&](int y, int m) {
+    constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return m == 2 && isLeap(y) ? 29 : kDays[m - 1];
+  };
+  // Calls visit(year, month, day, exists) for every day 1..31 of every month.
+  const auto walk = [&](auto visit) {
+    for (int y = -100; y <= 10000; ++y) {
+      for (int m = 1; m <= 12; ++m) {
+        for (int d = 1; d <= 31; ++d) visit(y, m, d, d <= monthLength(y, m));
+      }
+    }
+  };
+  long long count = 0;
+  long long epoch = 0;
+  walk([&](int y, int m, int d, bool exists) {
+    if (y == 1899 && m == 12 && d == 30) epoch = count;
+    if (exists) ++count;
+  });
+
+  count = 0;
+  int failures = 0;
+  walk([&](int y, int m, int d, bool exists) {
+    const long long number = count - epoch;
+    if (exists) ++count;
+    const bool valid = exists && y >= 1 && y <= 9999;
+    TDateTime date = 0.5;
+    const bool encoded = TryEncodeDate(y, m, d, date);
+    Ymd back{-1, -1, -1};
+    if (exists) DecodeDate(static_cast<TDateTime>(number), back.year, back.month, back.day);
+    const Ymd expected = valid ? Ymd{y, m, d} : Ymd{0, 0, 0};
+    const bool ok = encoded == valid &&
+                    (!valid || date == static_cast<TDateTime>(number)) &&
+                    (!exists || (back.year == expected.year &&
+                                 back.month == expected.month &&
+                                 back.day == expected.day));
+    if (!ok && ++failures <= 10) {
+      ADD_FAILURE() << y << "-" << m << "-" << d << " (day " << number
+                    << "): encoded " << encoded << " as " << date
+                    << ", day " << number << " decoded as " << back.year << "-"
+                    << back.month << "-" << back.day;
+    }
+  });
+  EXPECT_EQ(failures, 0);
+}
+
 TEST(Clock, NowFollowsTheClockThatIsSet) {
   SetClock([] { return 36312.25; });
   EXPECT_EQ(Now(), 36312.25);
