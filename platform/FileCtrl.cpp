@@ -21,7 +21,8 @@
 
 #include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/UniqueFd.h"
 
 namespace {
 
@@ -68,12 +69,12 @@ enum class Entries { kFolders, kFiles };
 // sorted. Returns 0, or the errno of a folder that cannot be read.
 int ReadEntries(const std::string& folder, Entries kind, const std::string& mask,
                 std::vector<std::string>& names) {
-  DIR* dir = ::opendir(folder.c_str());
-  if (dir == nullptr) return errno;
+  const UniqueDir dir(::opendir(folder.c_str()));
+  if (!dir) return errno;
   int err = 0;
   for (;;) {
     errno = 0;
-    const dirent* entry = ::readdir(dir);
+    const dirent* entry = ::readdir(dir.Get());
     if (entry == nullptr) {
       err = errno;
       break;
@@ -83,13 +84,12 @@ int ReadEntries(const std::string& folder, Entries kind, const std::string& mask
     if (name.empty() || name.front() == '.') continue;
     struct stat st {};
     // A link counts as what it points to; a broken one is left out.
-    if (::fstatat(::dirfd(dir), name.c_str(), &st, 0) != 0) continue;
+    if (::fstatat(::dirfd(dir.Get()), name.c_str(), &st, 0) != 0) continue;
     const bool wanted = kind == Entries::kFolders
                             ? S_ISDIR(st.st_mode)
                             : S_ISREG(st.st_mode) && MatchesMask(name, mask);
     if (wanted) names.push_back(name);
   }
-  ::closedir(dir);
   if (err != 0) return err;
   SortNames(names);
   return 0;

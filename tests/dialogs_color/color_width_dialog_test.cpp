@@ -25,7 +25,7 @@
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/TextFile.h"
-#include "platform/TextFileTesting.h"
+#include "platform/SafeWriteTesting.h"
 #include "support/ShapeKindPrint.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
@@ -140,7 +140,7 @@ class ColorWidthDialogTest : public WindowTest {
   }
 
   void TearDown() override {
-    text_file_testing::SetWriteFailHook(nullptr);
+    safe_write_testing::SetWriteFailHook(nullptr);
     WindowTest::TearDown();
     writes_.reset();
   }
@@ -768,15 +768,15 @@ TEST_F(ColorWidthDialogTest, TheDialogClosesWhenItsShapeIsGone) {
   }
 }
 
-int FailRename(text_file_testing::WriteStep step, std::size_t /*bytesWritten*/) {
-  return step == text_file_testing::WriteStep::Rename ? ENOSPC : 0;
+int FailRename(safe_write_testing::WriteStep step, std::size_t /*bytesWritten*/) {
+  return step == safe_write_testing::WriteStep::Rename ? ENOSPC : 0;
 }
 
 TEST_F(ColorWidthDialogTest, AFailingAutosaveKeepsTheNewValuesAndTheDialogOpen) {
   OpenOn(kLine0);
   TFormColorWidthSet* f = FormColorWidthSet;
   const Message diskFull{Kind::kError, Application->Title(), "Disk full."};
-  text_file_testing::SetWriteFailHook(&FailRename);
+  safe_write_testing::SetWriteFailHook(&FailRename);
 
   f->EditWidth->SetText("9");
   EXPECT_EQ(dialogs.Messages(), std::vector<Message>{diskFull});
@@ -803,7 +803,7 @@ TEST_F(ColorWidthDialogTest, AFailingAutosaveKeepsTheNewValuesAndTheDialogOpen) 
   EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + kShapeLines);
 
   // Once the disk takes it again, "Ok" saves and closes.
-  text_file_testing::SetWriteFailHook(nullptr);
+  safe_write_testing::SetWriteFailHook(nullptr);
   f->ButtonChange->click();
   EXPECT_FALSE(f->Visible());
   EXPECT_EQ(Form1->vonalak[0].color, kYellow);

@@ -1,7 +1,8 @@
 // A fresh temporary folder per test, made the current directory, and small
-// helpers to read and write raw bytes.
+// helpers to read and write raw bytes and to list the open descriptors.
 #pragma once
 
+#include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,9 +10,10 @@
 #include <QTemporaryDir>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 class TempDirTest : public ::testing::Test {
  protected:
@@ -42,6 +44,23 @@ class TempDirTest : public ::testing::Test {
     struct stat st {};
     EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
     return st.st_mode & 07777;
+  }
+
+  // The numbers of the file descriptors this process has open (without the
+  // one that lists them).
+  static std::set<int> OpenDescriptors() {
+    std::set<int> fds;
+    DIR* const listing = ::opendir("/proc/self/fd");
+    EXPECT_NE(listing, nullptr);
+    if (listing == nullptr) return fds;
+    while (const dirent* entry = ::readdir(listing)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      const int fd = std::stoi(name);
+      if (fd != ::dirfd(listing)) fds.insert(fd);
+    }
+    ::closedir(listing);
+    return fds;
   }
 
   std::string root_;

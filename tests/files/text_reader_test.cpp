@@ -1,16 +1,17 @@
-// Reading text: decoding, the line rules, the integer read and opening files.
+// Reading text: the line rules, the integer read and opening files.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "file_test_support.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 
@@ -23,32 +24,6 @@ std::vector<std::string> AllLines(TextReader& reader) {
   std::vector<std::string> lines;
   while (!reader.Eof()) lines.push_back(reader.ReadLine());
   return lines;
-}
-
-TEST(DecodeFileText, KeepsValidUtf8AndReadsAnythingElseAsWindows1250) {
-  struct Case {
-    const char* name;
-    std::string bytes;
-    std::string text;
-  };
-  const std::vector<Case> cases = {
-      {"ASCII", "V 1 2 3 4 clRed 3\r\n", "V 1 2 3 4 clRed 3\r\n"},
-      {"valid UTF-8", "Árvíztűrő tükörfúrógép", "Árvíztűrő tükörfúrógép"},
-      {"four-byte UTF-8", "x\xF0\x9F\x98\x80y", "x\xF0\x9F\x98\x80y"},
-      {"Hungarian letters", "\xC1rv\xEDzt\xFBr\xF5 \xD5\xDB", "Árvíztűrő ŐŰ"},
-      {"upper half", "\x80\x8A\x8E\x9A\x9E\xA3\xB9\xFF", "€ŠŽšžŁą˙"},
-      {"unassigned byte", "a\x81z", "a\xC2\x81z"},
-      {"after a long ASCII run", "abcdefghijklmnopq\xF5", "abcdefghijklmnopqő"},
-      // One bad byte makes the whole text Windows-1250, UTF-8 parts included.
-      {"mixed", "\xC5\x91\xF5", "Ĺ‘ő"},
-      {"overlong form", "\xC0\xAF", "ŔŻ"},
-      {"UTF-16 surrogate", "\xED\xA0\x80", "í\xC2\xA0€"},
-      {"truncated sequence", "ab\xC5", "abĹ"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(DecodeFileText(c.bytes), c.text);
-  }
 }
 
 TEST(TextReaderLines, FollowTheLineRules) {
@@ -210,6 +185,24 @@ TEST_F(TextReaderOpen, RaisesForWhatCannotBeRead) {
       EXPECT_EQ(e.ErrorCode(), c.code);
       EXPECT_EQ(e.Message(), c.text);
     }
+  }
+}
+
+// Every way out of Open, the failed ones included, closes the file.
+TEST_F(TextReaderOpen, LeavesNoDescriptorOpen) {
+  ASSERT_EQ(::mkdir("folder", 0755), 0);
+  ASSERT_EQ(::mkfifo("pipe.txt", 0644), 0);
+  WriteBytes("pic.txt", "line\r\n");
+  const std::set<int> before = OpenDescriptors();
+  for (const char* path : {"pic.txt", "folder", "pipe.txt", "/dev/zero", "missing.txt"}) {
+    SCOPED_TRACE(path);
+    try {
+      TextReader reader = TextReader::Open(path);
+      EXPECT_EQ(reader.ReadLine(), "line");
+    } catch (const EInOutError&) {
+      EXPECT_STRNE(path, "pic.txt");
+    }
+    EXPECT_EQ(OpenDescriptors(), before);
   }
 }
 

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace text_file_testing {
+namespace safe_write_testing {
 
 enum class WriteStep {
   CreateTemp,  // creating the temporary file beside the target
@@ -25,4 +25,4 @@ void SetWriteFailHook(WriteFailHook hook);
 // fail a write in its middle.
 inline constexpr std::size_t kWriteChunkSize = 64 * 1024;
 
-}  // namespace text_file_testing
+}  // namespace safe_write_testing

@@ -1,4 +1,5 @@
-// Safe writing of text files and the file system calls.
+// Safe writing of text files, and the clean-up of what interrupted writes
+// left behind.
 #include <dirent.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cctype>
 #include <climits>
 #include <set>
 #include <string>
@@ -13,12 +15,13 @@
 
 #include "file_test_support.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
-#include "platform/TextFileTesting.h"
+#include "platform/FileSystem.h"
+#include "platform/SafeWrite.h"
+#include "platform/SafeWriteTesting.h"
 
 namespace {
 
-using text_file_testing::WriteStep;
+using safe_write_testing::WriteStep;
 
 std::set<std::string> FolderEntries(const std::string& dir) {
   std::set<std::string> names;
@@ -62,13 +65,13 @@ int InjectFailure(WriteStep step, std::size_t written) {
 class WriteTextFileTest : public TempDirTest {
  protected:
   void TearDown() override {
-    text_file_testing::SetWriteFailHook(nullptr);
+    safe_write_testing::SetWriteFailHook(nullptr);
     TempDirTest::TearDown();
   }
 
   void Inject(WriteStep step, int err, std::size_t afterBytes = 0) {
     g_injection = {step, err, afterBytes};
-    text_file_testing::SetWriteFailHook(&InjectFailure);
+    safe_write_testing::SetWriteFailHook(&InjectFailure);
   }
 
   // Expects the write to fail with the given code and text.
@@ -90,6 +93,29 @@ TEST_F(WriteTextFileTest, CreatesANewFileWithTheUsualPermissions) {
   EXPECT_EQ(ReadBytes("new.txt"), text);
   EXPECT_EQ(ModeOf("new.txt"), 0666 & ~CurrentUmask());
   EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"new.txt"});
+}
+
+// The temporary file is made private; a new file still ends up with what
+// the umask leaves of 0666, whatever the umask is at the time, and a
+// replaced file with its own mode.
+TEST_F(WriteTextFileTest, NewFilesFollowTheUmaskReplacedOnesKeepTheirMode) {
+  struct RestoreUmask {
+    const mode_t saved = ::umask(022);
+    ~RestoreUmask() { ::umask(saved); }
+  } restore;
+  for (const mode_t mask : {0000, 0002, 0022, 0027, 0077, 0237}) {
+    SCOPED_TRACE(::testing::Message() << std::oct << mask);
+    WriteBytes("old.txt", "old");
+    ASSERT_EQ(::chmod("old.txt", 0664), 0);
+    ::umask(mask);
+    WriteTextFile("new.txt", "text");
+    WriteTextFile("old.txt", "text");
+    ::umask(022);
+    EXPECT_EQ(ModeOf("new.txt"), 0666 & ~mask);
+    EXPECT_EQ(ModeOf("old.txt"), 0664u);
+    ASSERT_EQ(::unlink("new.txt"), 0);
+    ASSERT_EQ(::unlink("old.txt"), 0);
+  }
 }
 
 TEST_F(WriteTextFileTest, ReplacesTheWholeContentAndKeepsThePermissions) {
@@ -213,7 +239,7 @@ TEST_F(WriteTextFileTest, OverwritingKeepsOwnerGroupAndMode) {
       EXPECT_EQ(InodeOf("pic.txt"), before);
     }
     EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
-    text_file_testing::SetWriteFailHook(nullptr);
+    safe_write_testing::SetWriteFailHook(nullptr);
   }
 }
 
@@ -261,7 +287,7 @@ TEST_F(WriteTextFileTest, NoTemporaryFileMeansWritingInPlace) {
 }
 
 TEST_F(WriteTextFileTest, AFailedWriteLeavesThePreviousContent) {
-  const std::size_t chunk = text_file_testing::kWriteChunkSize;
+  const std::size_t chunk = safe_write_testing::kWriteChunkSize;
   struct Case {
     const char* name;
     WriteStep step;
@@ -289,9 +315,64 @@ TEST_F(WriteTextFileTest, AFailedWriteLeavesThePreviousContent) {
     EXPECT_EQ(ReadBytes("pic.txt"), previous);
     EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
   }
-  text_file_testing::SetWriteFailHook(nullptr);
+  safe_write_testing::SetWriteFailHook(nullptr);
   WriteTextFile("pic.txt", next);
   EXPECT_EQ(ReadBytes("pic.txt"), next);
+}
+
+// Every way out of a write, the failed ones included, closes the files and
+// folders it opened.
+TEST_F(WriteTextFileTest, LeavesNoDescriptorOpen) {
+  const std::string text(2 * safe_write_testing::kWriteChunkSize + 5, 'n');
+  struct Case {
+    const char* name;
+    mode_t mode;  // of the existing file; 0: no file
+    bool secondName;
+    WriteStep step;
+    int err;  // 0: nothing injected
+    bool fails;
+  };
+  const std::vector<Case> cases = {
+      {"new file", 0, false, WriteStep::Write, 0, false},
+      {"replaced file", 0644, false, WriteStep::Write, 0, false},
+      {"read-only file", 0444, false, WriteStep::Write, 0, true},
+      {"no temporary file: written in place", 0644, false, WriteStep::CreateTemp,
+       EACCES, false},
+      {"no temporary file, no file", 0, false, WriteStep::CreateTemp, ENOSPC, true},
+      {"write fails", 0644, false, WriteStep::Write, ENOSPC, true},
+      {"flush fails", 0644, false, WriteStep::Sync, EIO, true},
+      {"rename fails", 0644, false, WriteStep::Rename, EBUSY, true},
+      {"rename refused: written in place", 0644, false, WriteStep::Rename, EPERM,
+       false},
+      {"second name: written in place", 0644, true, WriteStep::Write, 0, false},
+      {"in-place write fails", 0644, true, WriteStep::Write, ENOSPC, true},
+      {"in-place flush fails", 0644, true, WriteStep::Sync, EIO, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.mode != 0) {
+      WriteBytes("pic.txt", "old");
+      ASSERT_EQ(::chmod("pic.txt", c.mode), 0);
+      if (c.secondName) {
+        ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+      }
+    }
+    if (c.err != 0) Inject(c.step, c.err, safe_write_testing::kWriteChunkSize);
+    const std::set<int> before = OpenDescriptors();
+    bool failed = false;
+    try {
+      WriteTextFile("pic.txt", text);
+    } catch (const EInOutError&) {
+      failed = true;
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+    EXPECT_EQ(failed, c.fails);
+    EXPECT_EQ(OpenDescriptors(), before);
+    ::chmod("pic.txt", 0644);
+    ::unlink("pic.txt");
+    ::unlink("copy.txt");
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{});
+  }
 }
 
 TEST_F(WriteTextFileTest, RaisesForPathsThatCannotHoldAFile) {
@@ -326,13 +407,22 @@ TEST_F(StaleTempFilesTest, RemovesOnlyLeftoversOfEndedWriters) {
   const pid_t ended = EndedProcess();
   const std::string endedText = std::to_string(ended);
   const std::vector<std::string> removed = {
-      TempName(ended),
+      TempName(ended, "aZ09xY"),          // as the writer names them now
+      TempName(ended, "ABCDEF"),
+      TempName(ended),                    // earlier versions' names
       TempName(INT_MAX, "ffffffffffff"),  // above any pid the system gives
-      ".skicco-0123456789ab.tmp",         // an earlier version's name
+      ".skicco-0123456789ab.tmp",
   };
   const std::vector<std::string> kept = {
       TempName(::getpid()),  // a running writer's
+      TempName(::getpid(), "aZ09xY"),
       TempName(1),           // alive, and of another user unless we are root
+      TempName(ended, "aZ09x"),
+      TempName(ended, "aZ09xYz"),
+      TempName(ended, "aZ_9xY"),
+      TempName(ended, "aZ-9xY"),
+      ".skicco-aZ09xY.tmp",
+      ".skicco-" + endedText + "-aZ09xY.TMP",
       TempName(ended, "0123456789AB"),
       TempName(ended, "0123456789a"),
       TempName(ended, "0123456789abc"),
@@ -391,14 +481,19 @@ int CleanUpDuringWrite(WriteStep step, std::size_t /*written*/) {
 TEST_F(StaleTempFilesTest, KeepsTheTemporaryFileOfARunningWrite) {
   WriteBytes("pic.txt", "old");
   g_seenDuringWrite.clear();
-  text_file_testing::SetWriteFailHook(&CleanUpDuringWrite);
+  safe_write_testing::SetWriteFailHook(&CleanUpDuringWrite);
   WriteTextFile("pic.txt", "new");
   EXPECT_EQ(ReadBytes("pic.txt"), "new");
   ASSERT_EQ(g_seenDuringWrite.size(), 2u);
   const std::string temp = *g_seenDuringWrite.begin();  // '.' sorts first
+  // ".skicco-<pid>-" and six letters or digits, then ".tmp".
   const std::string prefix = ".skicco-" + std::to_string(::getpid()) + "-";
   EXPECT_EQ(temp.substr(0, prefix.size()), prefix) << temp;
-  EXPECT_EQ(temp.size(), prefix.size() + 12 + 4) << temp;
+  ASSERT_EQ(temp.size(), prefix.size() + 6 + 4) << temp;
+  EXPECT_EQ(temp.substr(prefix.size() + 6), ".tmp") << temp;
+  for (const char c : temp.substr(prefix.size(), 6)) {
+    EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c))) << temp;
+  }
   EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
 }
 
@@ -409,13 +504,13 @@ TEST_F(StaleTempFilesTest, RemovesTheFileOfAKilledWriter) {
   WriteBytes("pic.txt", "old");
   const pid_t child = ::fork();
   if (child == 0) {
-    text_file_testing::SetWriteFailHook(
+    safe_write_testing::SetWriteFailHook(
         [](WriteStep step, std::size_t) -> int {
           if (step == WriteStep::Sync) ::_exit(0);
           return 0;
         });
     try {
-      WriteTextFile("pic.txt", std::string(3 * text_file_testing::kWriteChunkSize, 'n'));
+      WriteTextFile("pic.txt", std::string(3 * safe_write_testing::kWriteChunkSize, 'n'));
     } catch (...) {
     }
     ::_exit(1);
@@ -433,117 +528,6 @@ TEST_F(StaleTempFilesTest, RemovesTheFileOfAKilledWriter) {
 
   EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
   EXPECT_EQ(ReadBytes("pic.txt"), "old");
-}
-
-class FileSystemTest : public TempDirTest {};
-
-TEST_F(FileSystemTest, FileExistsOnlyForFiles) {
-  ASSERT_EQ(::mkdir("folder", 0755), 0);
-  WriteBytes("file.txt", "");
-  ASSERT_EQ(::symlink("file.txt", "to-file"), 0);
-  ASSERT_EQ(::symlink("folder", "to-folder"), 0);
-  ASSERT_EQ(::symlink("gone.txt", "dangling"), 0);
-  struct Case {
-    const char* path;
-    bool exists;
-  };
-  for (const Case& c : std::vector<Case>{{"file.txt", true},
-                                         {"to-file", true},
-                                         {"folder", false},
-                                         {"to-folder", false},
-                                         {"dangling", false},
-                                         {"missing.txt", false},
-                                         {"", false}}) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(FileExists(c.path), c.exists);
-  }
-}
-
-TEST_F(FileSystemTest, CreateEmptyFileCreatesOrEmpties) {
-  CreateEmptyFile("state.txt");
-  EXPECT_TRUE(FileExists("state.txt"));
-  EXPECT_EQ(ReadBytes("state.txt"), "");
-  WriteBytes("state.txt", "content");
-  CreateEmptyFile("state.txt");
-  EXPECT_EQ(ReadBytes("state.txt"), "");
-}
-
-TEST_F(FileSystemTest, CreateEmptyFileNamesTheFullPathAndTheReason) {
-  WriteBytes("plain.txt", "x");
-  struct Case {
-    std::string path;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {"nodir/x.txt",
-       "Cannot create file \"" + root_ + "/nodir/x.txt\". No such file or directory"},
-      {"./sub/../nodir/x.txt",
-       "Cannot create file \"" + root_ + "/nodir/x.txt\". No such file or directory"},
-      {root_ + "/plain.txt/x.txt",
-       "Cannot create file \"" + root_ + "/plain.txt/x.txt\". Not a directory"},
-      {"", "Cannot create file \"\". No such file or directory"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.path);
-    try {
-      CreateEmptyFile(c.path);
-      ADD_FAILURE() << "no error";
-    } catch (const EFCreateError& e) {
-      EXPECT_EQ(e.Message(), c.message);
-    }
-  }
-}
-
-TEST_F(FileSystemTest, CurrentDirectory) {
-  ASSERT_EQ(::mkdir("sub", 0755), 0);
-  WriteBytes("plain.txt", "x");
-  SetCurrentDir("sub");
-  EXPECT_EQ(GetCurrentDir(), root_ + "/sub");
-  SetCurrentDir(root_);
-  EXPECT_EQ(GetCurrentDir(), root_);
-
-  struct Case {
-    std::string dir;
-    int code;
-    std::string message;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"missing", kIoFileNotFound, "File not found"},
-           {"", kIoFileNotFound, "File not found"},
-           {"plain.txt", kIoInvalidFilename, "Invalid filename"},
-       }) {
-    SCOPED_TRACE(c.dir);
-    try {
-      SetCurrentDir(c.dir);
-      ADD_FAILURE() << "no error";
-    } catch (const EInOutError& e) {
-      EXPECT_EQ(e.ErrorCode(), c.code);
-      EXPECT_EQ(e.Message(), c.message);
-    }
-    EXPECT_EQ(GetCurrentDir(), root_);
-  }
-}
-
-TEST_F(FileSystemTest, ExpandFileNameIsLexical) {
-  ASSERT_EQ(::symlink("/usr", "link"), 0);
-  struct Case {
-    std::string path;
-    std::string full;
-  };
-  for (const Case& c : std::vector<Case>{
-           {"a.txt", root_ + "/a.txt"},
-           {"./x/../b.txt", root_ + "/b.txt"},
-           {"sub/", root_ + "/sub/"},
-           {".", root_},
-           {"link/../c.txt", root_ + "/c.txt"},  // links are not followed
-           {"/x//y/./z", "/x/y/z"},
-           {"/../..", "/"},
-           {"/", "/"},
-           {"", ""},
-       }) {
-    SCOPED_TRACE(c.path);
-    EXPECT_EQ(ExpandFileName(c.path), c.full);
-  }
 }
 
 }  // namespace

@@ -1,0 +1,391 @@
+// Safe writing: the temporary file beside the target, flushed and renamed
+// over it, the in-place fallbacks, and the start-up clean-up of leftovers.
+// POSIX calls rather than std::filesystem: the error box shows the runtime's
+// code for the exact errno of each step, and a write must hand a file over
+// (owner, mode, the link it is reached through) as the system keeps it.
+#include "platform/SafeWrite.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/Errors.h"
+#include "platform/SafeWriteTesting.h"
+#include "platform/UniqueFd.h"
+
+namespace {
+
+safe_write_testing::WriteFailHook g_writeFailHook = nullptr;
+
+int InjectedFailure(safe_write_testing::WriteStep step, std::size_t written) {
+  return g_writeFailHook != nullptr ? g_writeFailHook(step, written) : 0;
+}
+
+// Writes all of text; false with err set on failure.
+bool WriteAll(int fd, std::string_view text, int& err) {
+  std::size_t done = 0;
+  while (done < text.size()) {
+    if (const int injected =
+            InjectedFailure(safe_write_testing::WriteStep::Write, done)) {
+      err = injected;
+      return false;
+    }
+    const std::size_t chunk =
+        std::min(safe_write_testing::kWriteChunkSize, text.size() - done);
+    const ssize_t n = ::write(fd, text.data() + done, chunk);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      err = errno;
+      return false;
+    }
+    done += static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool SyncFile(int fd, int& err) {
+  if (const int injected =
+          InjectedFailure(safe_write_testing::WriteStep::Sync, 0)) {
+    err = injected;
+    return false;
+  }
+  if (::fsync(fd) != 0) {
+    err = errno;
+    return false;
+  }
+  return true;
+}
+
+bool IsPermissionError(int err) { return err == EACCES || err == EPERM; }
+
+std::string DirectoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// Follows the symbolic links of the last path component, so that the file a
+// link names is the one replaced and the link itself stays. A link to a
+// missing file gives the missing file's path.
+std::string ResolveFinalLinks(const std::string& path) {
+  std::string current = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat st;
+    if (::lstat(current.c_str(), &st) != 0) {
+      if (errno == ENOENT) return current;
+      RaiseIOErrorFromErrno(errno);
+    }
+    if (!S_ISLNK(st.st_mode)) return current;
+    std::vector<char> buffer(static_cast<std::size_t>(
+        std::max<off_t>(st.st_size, 0) + 256));
+    const ssize_t n = ::readlink(current.c_str(), buffer.data(), buffer.size());
+    if (n < 0) RaiseIOErrorFromErrno(errno);
+    std::string target(buffer.data(), static_cast<std::size_t>(n));
+    if (target.empty()) RaiseIOErrorFromErrno(ENOENT);
+    if (target.front() != '/') target = DirectoryOf(current) + "/" + target;
+    current = std::move(target);
+  }
+  RaiseIOErrorFromErrno(ELOOP);
+}
+
+// Overwrites an existing file in place (when no temporary file can be made
+// beside it).
+void WriteInPlace(const std::string& target, std::string_view text) {
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  if (!fd) RaiseIOErrorFromErrno(errno);
+  int err = 0;
+  if (!WriteAll(fd.Get(), text, err) || !SyncFile(fd.Get(), err)) {
+    RaiseIOErrorFromErrno(err);
+  }
+  if (const int closeErr = fd.Close()) RaiseIOErrorFromErrno(closeErr);
+}
+
+// The file-creation mask, as open() applies it to a new file. Read from
+// /proc/self/status, which leaves it as it is, so a change of the umask
+// while the program runs counts as it did for open(). umask() can only read
+// the mask by setting it for the whole process for a moment (a file another
+// thread created then would get the wrong mode), so it is read that way only
+// once, during start-up before any thread runs, for a system without /proc.
+const mode_t kStartUmask = [] {
+  const mode_t mask = ::umask(022);
+  ::umask(mask);
+  return mask;
+}();
+
+mode_t FileCreationMask() {
+  const UniqueFd fd(::open("/proc/self/status", O_RDONLY | O_CLOEXEC));
+  if (!fd) return kStartUmask;
+  std::string status;
+  char buffer[1024];
+  for (;;) {
+    const ssize_t n = ::read(fd.Get(), buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    status.append(buffer, static_cast<std::size_t>(n));
+  }
+  constexpr std::string_view kField = "\nUmask:";
+  const std::size_t at = status.find(kField);
+  if (at == std::string::npos) return kStartUmask;  // kernels before 4.7
+  const char* const digits = status.c_str() + at + kField.size();
+  char* end = nullptr;
+  const unsigned long mask = std::strtoul(digits, &end, 8);
+  if (end == digits || mask > 0777) return kStartUmask;
+  return static_cast<mode_t>(mask);
+}
+
+// Temporary files are named ".skicco-<pid>-XXXXXX.tmp", the six X's made
+// letters and digits by mkostemps: the writer's process id (decimal) lets the
+// start-up clean-up tell the leftover of an interrupted write from a file
+// that a running program still writes. Earlier versions named them
+// ".skicco-<pid>-<12 hex digits>.tmp", and before that
+// ".skicco-<12 hex digits>.tmp".
+constexpr std::string_view kTempPrefix = ".skicco-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempRandomChars = 6;
+constexpr std::size_t kEarlierTempRandomDigits = 12;
+
+// The temporary file of one write: its descriptor, closed on every path,
+// and its name, removed on every path unless the rename has taken it.
+class TempFile {
+ public:
+  // Creates a new temporary file in dir; Error() tells why it could not.
+  explicit TempFile(const std::string& dir) {
+    if (const int injected =
+            InjectedFailure(safe_write_testing::WriteStep::CreateTemp, 0)) {
+      error_ = injected;
+      return;
+    }
+    std::string path = (dir == "/" ? std::string("/") : dir + "/") +
+                       std::string(kTempPrefix) + std::to_string(::getpid()) +
+                       "-" + std::string(kTempRandomChars, 'X') +
+                       std::string(kTempSuffix);
+    // mkostemps rather than mkstemps for O_CLOEXEC, as every descriptor here
+    // has it: no program started meanwhile inherits the file.
+    fd_ = UniqueFd(::mkostemps(path.data(), static_cast<int>(kTempSuffix.size()),
+                               O_CLOEXEC));
+    if (!fd_) {
+      error_ = errno;
+      return;
+    }
+    path_ = std::move(path);
+  }
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  ~TempFile() { Discard(); }
+
+  // 0 once the file is there, or the errno of its creation.
+  int Error() const { return error_; }
+  int Fd() const { return fd_.Get(); }
+  const std::string& Path() const { return path_; }
+  // Closes the file after its last write: 0 or the errno.
+  int Close() { return fd_.Close(); }
+  // The rename has moved the file over its target: nothing left to remove.
+  void Renamed() { path_.clear(); }
+  // Closes and removes the file now.
+  void Discard() noexcept {
+    fd_.Close();
+    if (!path_.empty()) ::unlink(path_.c_str());  // best effort
+    path_.clear();
+  }
+
+ private:
+  UniqueFd fd_;
+  std::string path_;
+  int error_ = 0;
+};
+
+enum class TempName { Other, WithoutPid, WithPid };
+
+bool AllLowerHex(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+  });
+}
+
+// The characters mkostemps puts in place of the X's.
+bool AllLettersOrDigits(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') ||
+           (c >= 'A' && c <= 'Z');
+  });
+}
+
+// Which kind of this program's temporary file a name is, exactly as TempFile
+// makes it, or as earlier versions made it; writer gets the process id of a
+// name with one.
+TempName ClassifyTempName(std::string_view name, pid_t& writer) {
+  if (name.size() <= kTempPrefix.size() + kTempSuffix.size() ||
+      name.substr(0, kTempPrefix.size()) != kTempPrefix ||
+      name.substr(name.size() - kTempSuffix.size()) != kTempSuffix) {
+    return TempName::Other;
+  }
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+
+  // The random part follows the last "-"; none of the forms has one in it.
+  const std::size_t dash = name.rfind('-');
+  if (dash == std::string_view::npos) {
+    return name.size() == kEarlierTempRandomDigits && AllLowerHex(name)
+               ? TempName::WithoutPid
+               : TempName::Other;
+  }
+  const std::string_view random = name.substr(dash + 1);
+  if (!(random.size() == kTempRandomChars && AllLettersOrDigits(random)) &&
+      !(random.size() == kEarlierTempRandomDigits && AllLowerHex(random))) {
+    return TempName::Other;
+  }
+
+  // "<pid>": decimal, no leading zero, a positive pid_t.
+  const std::string_view digits = name.substr(0, dash);
+  if (digits.empty() || digits.size() > 10 || digits.front() == '0') {
+    return TempName::Other;
+  }
+  long long pid = 0;
+  for (const char c : digits) {
+    if (c < '0' || c > '9') return TempName::Other;
+    pid = pid * 10 + (c - '0');
+  }
+  if (pid > INT_MAX) return TempName::Other;
+  writer = static_cast<pid_t>(pid);
+  return TempName::WithPid;
+}
+
+// A process that exists, also one of another user (EPERM), counts as alive.
+bool ProcessAlive(pid_t pid) {
+  return ::kill(pid, 0) == 0 || errno != ESRCH;
+}
+
+void SyncDirectory(const std::string& dir) {
+  const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (fd) ::fsync(fd.Get());  // best effort: the rename is done either way
+}
+
+}  // namespace
+
+namespace safe_write_testing {
+void SetWriteFailHook(WriteFailHook hook) { g_writeFailHook = hook; }
+}  // namespace safe_write_testing
+
+void WriteTextFile(const std::string& path, std::string_view text) {
+  const std::string target = ResolveFinalLinks(path);
+
+  struct stat st;
+  bool exists = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    exists = true;
+    if (S_ISDIR(st.st_mode)) RaiseIOErrorFromErrno(EISDIR);
+    // A file without any write bit is read-only also for a user whom the
+    // system lets write everything (root).
+    if ((st.st_mode & 0222) == 0) throw EInOutError(kIoAccessDenied);
+    if (::access(target.c_str(), W_OK) != 0) {
+      if (IsPermissionError(errno)) throw EInOutError(kIoAccessDenied);
+      RaiseIOErrorFromErrno(errno);
+    }
+  } else if (errno != ENOENT) {
+    RaiseIOErrorFromErrno(errno);
+  }
+
+  // A file with more than one name is rewritten as the same file, so that
+  // every name shows the new content.
+  if (exists && st.st_nlink > 1) {
+    WriteInPlace(target, text);
+    return;
+  }
+
+  const std::string dir = DirectoryOf(target);
+  TempFile temp(dir);
+  if (const int err = temp.Error()) {
+    // A folder that admits no new file: an existing writable file is
+    // overwritten where it is.
+    if (exists && IsPermissionError(err)) {
+      WriteInPlace(target, text);
+      return;
+    }
+    RaiseIOErrorFromErrno(err);
+  }
+
+  if (exists) {
+    // The replacement takes over the owner, the group and the mode. Where
+    // the system does not let this process hand it to the file's owner and
+    // group, the file is rewritten as it is, so it stays theirs.
+    struct stat tempStat;
+    if (::fstat(temp.Fd(), &tempStat) != 0) RaiseIOErrorFromErrno(errno);
+    if (tempStat.st_uid != st.st_uid || tempStat.st_gid != st.st_gid) {
+      int chownErr = InjectedFailure(safe_write_testing::WriteStep::Chown, 0);
+      if (chownErr == 0 && ::fchown(temp.Fd(), st.st_uid, st.st_gid) != 0) {
+        chownErr = errno;
+      }
+      if (chownErr != 0) {
+        temp.Discard();
+        WriteInPlace(target, text);
+        return;
+      }
+    }
+  }
+  // mkostemps makes the file 0600; a new file gets what open() with 0666
+  // would have given it.
+  const mode_t mode =
+      exists ? (st.st_mode & 07777) : (0666 & ~FileCreationMask());
+  if (::fchmod(temp.Fd(), mode) != 0) RaiseIOErrorFromErrno(errno);
+
+  int err = 0;
+  if (!WriteAll(temp.Fd(), text, err) || !SyncFile(temp.Fd(), err)) {
+    RaiseIOErrorFromErrno(err);
+  }
+  if (const int closeErr = temp.Close()) RaiseIOErrorFromErrno(closeErr);
+
+  int renameErr =
+      InjectedFailure(safe_write_testing::WriteStep::Rename, text.size());
+  if (renameErr == 0 && ::rename(temp.Path().c_str(), target.c_str()) != 0) {
+    renameErr = errno;
+  }
+  if (renameErr != 0) {
+    temp.Discard();
+    // A sticky folder may forbid replacing another user's file that we may
+    // still write to.
+    if (exists && IsPermissionError(renameErr)) {
+      WriteInPlace(target, text);
+      return;
+    }
+    RaiseIOErrorFromErrno(renameErr);
+  }
+  temp.Renamed();
+  SyncDirectory(dir);
+}
+
+// readdir and the *at calls rather than std::filesystem: each name is looked
+// at and removed in the folder opened once, as that folder holds it, with no
+// link followed in between.
+void RemoveStaleTempFiles(const std::string& dir) noexcept {
+  const UniqueDir folder(::opendir(dir.c_str()));
+  if (!folder) return;
+  const int folderFd = ::dirfd(folder.Get());
+  while (const dirent* entry = ::readdir(folder.Get())) {
+    pid_t writer = 0;
+    const TempName kind = ClassifyTempName(entry->d_name, writer);
+    // Names without pid come from earlier versions and count as leftovers:
+    // no writer of this version makes them.
+    if (kind == TempName::Other ||
+        (kind == TempName::WithPid && ProcessAlive(writer))) {
+      continue;
+    }
+    struct stat st;
+    if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+        !S_ISREG(st.st_mode)) {
+      continue;  // links and folders of that name are not ours
+    }
+    ::unlinkat(folderFd, entry->d_name, 0);  // best effort
+  }
+}

@@ -1,0 +1,24 @@
+// Safe writing of text files, and the clean-up of what interrupted writes
+// left behind.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Writes text (UTF-8, line ends as given) as the whole content of an existing
+// or new file, safely: a temporary file in the same folder, flushed, renamed
+// over the target, so a failed write leaves the previous content intact. An
+// existing file without any write bit raises EInOutError(5) and stays
+// untouched, whoever runs the program; a symbolic link keeps pointing at its
+// file; the file keeps its owner, group and permissions, and a new file gets
+// the permissions the process's umask leaves of 0666. A file with more than
+// one hard link, one whose owner or group this process cannot give the new
+// file, and one in a folder that admits no new file are rewritten in place
+// (the same file, without that protection). Raises EInOutError on failure.
+void WriteTextFile(const std::string& path, std::string_view text);
+
+// Removes from dir the temporary files that interrupted writes left behind:
+// regular files named as the writer names them (or as earlier versions named
+// them) whose writing process no longer runs. Never follows links, never
+// removes anything else, never raises.
+void RemoveStaleTempFiles(const std::string& dir) noexcept;
