@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "editor/Shapes.h"
+#include "platform/Errors.h"
 
 // The tolerance: the width when it is greater than 3, else 3.
 inline int32_t HitTolerance(int32_t width) { return width > 3 ? width : 3; }
@@ -21,3 +22,18 @@ bool RectangleHit(const TVonalTeglalap& s, int32_t X, int32_t Y);
 bool CircleHit(const TKor& s, int32_t X, int32_t Y);
 // Uses the rhombus's vertical half-diagonal derived from f_per_2.
 bool RhombusHit(const TRombusz& s, int32_t X, int32_t Y);
+
+// One shape's test as the main window's hit test runs it: a shape whose test
+// cannot be computed (coordinates or sizes near the 32-bit limits, where the
+// tests above raise) is not under the point.
+template <typename Shape>
+bool HitOrMiss(bool (*test)(const Shape&, int32_t, int32_t), const Shape& s,
+               int32_t X, int32_t Y) {
+  try {
+    return test(s, X, Y);
+  } catch (const EIntOverflow&) {
+    return false;
+  } catch (const ERangeError&) {
+    return false;
+  }
+}

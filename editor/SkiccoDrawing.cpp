@@ -1,4 +1,6 @@
 // Drawing the shapes onto the main window's canvas.
+#include <exception>
+
 #include "editor/Geometry.h"
 #include "editor/Skicco.h"
 #include "platform/Errors.h"
@@ -42,6 +44,20 @@ void DrawCircle(TCanvas& canvas, TPoint center, int32_t r) {
   canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
 }
 
+// Draws one shape of a redraw. A shape whose geometry leaves the 32-bit range
+// (possible only from a hand-edited drawing file) is skipped, and the first
+// such error of the redraw is kept to be reported when it is done.
+template <typename Draw>
+void DrawOrSkip(std::exception_ptr& firstError, Draw draw) {
+  try {
+    draw();
+  } catch (const EIntOverflow&) {
+    if (!firstError) firstError = std::current_exception();
+  } catch (const ERangeError&) {
+    if (!firstError) firstError = std::current_exception();
+  }
+}
+
 }  // namespace
 
 void TForm1::Alakzat_Rajzolasa(int32_t X, int32_t Y) {
@@ -60,9 +76,14 @@ void TForm1::Alakzat_Rajzolasa(int32_t X, int32_t Y) {
   }
 }
 
+// A shape that cannot be drawn never blocks the others or the autosave: the
+// redraw draws every shape it can, with the same pens as if it had drawn them
+// all, writes the autosave with every stored shape, and only then reports the
+// first failure.
 void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   TCanvas& canvas = *Canvas();
   TPen& pen = canvas.Pen();
+  std::exception_ptr firstError;
   for (const auto& s : vonalak) {
     pen.SetColor(s.color);
     pen.SetWidth(s.width);
@@ -77,18 +98,19 @@ void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   for (const auto& s : korok) {
     pen.SetColor(s.color);
     pen.SetWidth(s.width);
-    DrawCircle(canvas, s.center, s.r);
+    DrawOrSkip(firstError, [&] { DrawCircle(canvas, s.center, s.r); });
   }
   for (const auto& s : rombuszok) {
     pen.SetColor(s.color);
     pen.SetWidth(s.width);
     f_per_2 = s.f_per_2;
-    DrawRhombus(canvas, s.center);
+    DrawOrSkip(firstError, [&] { DrawRhombus(canvas, s.center); });
   }
   if (SaveIt) {
     SetCurrentDir(Exe_Dir);
     SavePicToFile("utolso_allapot.txt");
   }
+  if (firstError) std::rethrow_exception(firstError);
 }
 
 void TForm1::CanvasTorol() {

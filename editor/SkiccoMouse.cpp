@@ -24,7 +24,7 @@ bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   bool result = false;
   for (std::size_t i = 0; i < vonalak.size(); ++i) {
     auto& s = vonalak[i];
-    if (LineHit(s, X, Y)) {
+    if (HitOrMiss(LineHit, s, X, Y)) {
       result = true;
       aktiv_alakzat_tipusa = kVonal;
       aktiv_alakzat_i = static_cast<int32_t>(i);
@@ -35,7 +35,7 @@ bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   }
   for (std::size_t i = 0; i < teglalapok.size(); ++i) {
     auto& s = teglalapok[i];
-    if (RectangleHit(s, X, Y)) {
+    if (HitOrMiss(RectangleHit, s, X, Y)) {
       result = true;
       aktiv_alakzat_tipusa = kTeglalap;
       aktiv_alakzat_i = static_cast<int32_t>(i);
@@ -46,7 +46,7 @@ bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   }
   for (std::size_t i = 0; i < korok.size(); ++i) {
     auto& s = korok[i];
-    if (CircleHit(s, X, Y)) {
+    if (HitOrMiss(CircleHit, s, X, Y)) {
       result = true;
       aktiv_alakzat_tipusa = kKor;
       aktiv_alakzat_i = static_cast<int32_t>(i);
@@ -58,7 +58,7 @@ bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   for (std::size_t i = 0; i < rombuszok.size(); ++i) {
     auto& s = rombuszok[i];
     f_per_2 = s.f_per_2;
-    if (RhombusHit(s, X, Y)) {
+    if (HitOrMiss(RhombusHit, s, X, Y)) {
       result = true;
       aktiv_alakzat_tipusa = kRombusz;
       aktiv_alakzat_i = static_cast<int32_t>(i);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -240,6 +241,46 @@ TEST_F(MouseTest, TheHitTestPrefersTheShapePaintedLast) {
   EXPECT_EQ(Form1->vonalak[1].active, 0);
   EXPECT_EQ(Form1->teglalapok[0].active, 0);
   EXPECT_EQ(Form1->korok[0].active, 0);
+}
+
+// Shapes whose hit test leaves the 32-bit range are never under the mouse:
+// a line drawn with the widest width the field takes, and circles from a
+// hand-edited file. Movements and right clicks show no box, and the shapes
+// that can be tested behave as always.
+TEST_F(MouseTest, AShapeWhoseHitTestCannotBeComputedIsNotUnderTheMouse) {
+  Form1->EditLineWidth->SetText("2147483647");
+  Drag({100, 200}, {300, 200});
+  Form1->EditLineWidth->SetText("3");
+  Drag({100, 400}, {300, 400});
+  ASSERT_EQ(Form1->vonalak.size(), 2u);
+  Form1->korok.push_back({{INT32_MIN, 300}, 5, 3, clBlack, -1});
+  Form1->korok.push_back({{2147483000, 10}, 900, 3, clRed, -1});
+  dialogs.ClearMessages();
+
+  MouseDriver mouse(Form1);
+  mouse.Move({200, 200});
+  EXPECT_EQ(Screen::Cursor(), crDefault);
+  mouse.Move({200, 401});
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, "Vonal");
+  EXPECT_EQ(Form1->aktiv_alakzat_i, 1);
+  EXPECT_EQ(Form1->vonalak[0].active, 0);
+  EXPECT_NE(Form1->vonalak[1].active, 0);
+  EXPECT_EQ(Form1->korok[0].active, 0);
+  EXPECT_EQ(Form1->korok[1].active, 0);
+
+  // A right click on the wide line opens nothing; on the other line the menu.
+  mouse.Move({200, 201});
+  mouse.Press(Qt::RightButton, {200, 201});
+  mouse.Release(Qt::RightButton, {200, 201});
+  EXPECT_TRUE(dialogs.MenuRequests().empty());
+  dialogs.QueueMenuChoice(-1);
+  mouse.Move({200, 400});
+  mouse.Press(Qt::RightButton, {200, 400});
+  mouse.Release(Qt::RightButton, {200, 400});
+  EXPECT_EQ(dialogs.MenuRequests().size(), 1u);
+  EXPECT_EQ(Form1->popup_alakzat_i, 1);
+  EXPECT_TRUE(dialogs.Messages().empty());
 }
 
 class DeferredRestoreTest : public WindowTest {
