@@ -3,15 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cerrno>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "editor/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/TextFile.h"
+#include "platform/TextFileTesting.h"
 #include "platform/Application.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
@@ -285,11 +288,33 @@ TEST_F(MouseTest, AShapeWhoseHitTestCannotBeComputedIsNotUnderTheMouse) {
 
 class DeferredRestoreTest : public WindowTest {
  protected:
+  void TearDown() override {
+    text_file_testing::SetWriteFailHook(nullptr);
+    WindowTest::TearDown();
+  }
   const std::string previous = kEmptyPicture + "V 100 300 300 300 clRed 3\r\n";
   void Start() {
     WriteFile("utolso_allapot.txt", previous);
     CreateWindows();
     Form1->Show();
+  }
+  // A FIFO in place of the autosave file: it exists, but reading it is
+  // refused.
+  void MakeAutosaveUnreadable() {
+    ::unlink(PathOf("utolso_allapot.txt").c_str());
+    ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+  }
+  // The autosave file's bytes; reading a FIFO still in its place would wait
+  // for a writer for ever.
+  std::string Autosave() const {
+    struct stat st;
+    if (::stat(PathOf("utolso_allapot.txt").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      return "(no regular file)";
+    }
+    return ReadFile("utolso_allapot.txt");
+  }
+  static ScriptedDialogs::Message AccessDenied() {
+    return {ScriptedDialogs::Kind::kError, Application->Title(), "File access denied."};
   }
 };
 
@@ -324,24 +349,70 @@ TEST_F(DeferredRestoreTest, AMissingAutosaveIsReportedOnce) {
   EXPECT_FALSE(Form1->Program_Started);
 }
 
-TEST_F(DeferredRestoreTest, AnUnreadableAutosaveIsTriedAgainAtTheNextMovement) {
+// An autosave file that cannot be read is tried once, at the first movement
+// after half a second: its error box comes once, that movement's preview and
+// cursor steps still run, and the shape of the drag is stored and autosaved.
+TEST_F(DeferredRestoreTest, AnUnreadableAutosaveIsReportedOnceAndTheDrawingGoesOn) {
   CreateWindows();
   Form1->Show();
-  ::unlink(PathOf("utolso_allapot.txt").c_str());
-  ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+  MakeAutosaveUnreadable();
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 300});
+  mouse.Press(Qt::LeftButton, {100, 300});
+  AdvanceMs(600);
+  mouse.Move({200, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_NE(Form1->Canvas()->Image().pixelColor(150, 300), QColor(Qt::white));
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  mouse.Move({300, 300});
+  mouse.Release(Qt::LeftButton, {300, 300});
+  mouse.Move({320, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_EQ(Autosave(), kEmptyPicture + "V 100 300 300 300 clBlack 3\r\n");
+}
+
+// A release before any movement runs the restore first; when that fails, the
+// shape is stored and autosaved all the same.
+TEST_F(DeferredRestoreTest, AReleaseAfterAFailedRestoreKeepsItsShape) {
+  CreateWindows();
+  Form1->Show();
+  MakeAutosaveUnreadable();
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 300});
+  mouse.Press(Qt::LeftButton, {100, 300});
+  mouse.Release(Qt::LeftButton, {100, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(Autosave(), kEmptyPicture + "V 100 300 100 300 clBlack 3\r\n");
+}
+
+// A previous picture that loads but whose autosave cannot be written (a full
+// disk): the error comes once, the picture stays loaded, and a shape drawn
+// afterwards stays in the picture though its autosave fails too.
+TEST_F(DeferredRestoreTest, ARestoreWhoseAutosaveFailsIsNotRepeated) {
+  Start();
+  text_file_testing::SetWriteFailHook(
+      [](text_file_testing::WriteStep step, std::size_t) {
+        return step == text_file_testing::WriteStep::Write ? ENOSPC : 0;
+      });
+  const ScriptedDialogs::Message diskFull{ScriptedDialogs::Kind::kError, Application->Title(),
+                                          "Disk full."};
   MouseDriver mouse(Form1);
   AdvanceMs(600);
   mouse.Move({500, 500});
   mouse.Move({501, 500});
-  ASSERT_EQ(dialogs.Messages().size(), 2u);
-  EXPECT_EQ(dialogs.Messages()[1].kind, ScriptedDialogs::Kind::kError);
-  EXPECT_EQ(dialogs.Messages()[1].text, "File access denied.");
-  EXPECT_TRUE(Form1->Program_Started);
-  ::unlink(PathOf("utolso_allapot.txt").c_str());
-  WriteFile("utolso_allapot.txt", previous);
-  mouse.Move({502, 500});
+  EXPECT_EQ(dialogs.Messages(), std::vector{diskFull});
   EXPECT_FALSE(Form1->Program_Started);
   EXPECT_EQ(Form1->vonalak.size(), 1u);
+
+  mouse.Press(Qt::LeftButton, {501, 500});
+  mouse.Release(Qt::LeftButton, {600, 550});
+  text_file_testing::SetWriteFailHook(nullptr);
+  EXPECT_EQ(dialogs.Messages(), (std::vector{diskFull, diskFull}));
+  EXPECT_EQ(Form1->vonalak.size(), 2u);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous);
 }
 
 TEST_F(DeferredRestoreTest, AShapeFinishedBeforeTheRestoreKeepsThePreviousPicture) {
