@@ -443,6 +443,26 @@ TEST_F(DeferredRestoreTest, AReleaseBeforeTheRestoreKeepsThePenOfThePress) {
   EXPECT_EQ(image.pixelColor(400, 406), QColor(Qt::white));
 }
 
+// Qt reports a movement before a press at a place where it has not seen the
+// pointer. That is no movement of the user's: a right click with the pointer
+// still since the start neither restores the picture nor opens a menu on it.
+TEST_F(DeferredRestoreTest, APressWithoutAMovementDoesNotStartTheRestore) {
+  Start();
+  MouseDriver mouse(Form1);
+  mouse.Move({700, 600});  // within the first 500 ms: no restore
+  AdvanceMs(1000);
+  mouse.Press(Qt::RightButton, {200, 300});
+  mouse.Release(Qt::RightButton, {200, 300});
+  EXPECT_TRUE(Form1->Program_Started);
+  EXPECT_EQ(Form1->shapes.Count(), 0u);
+  EXPECT_TRUE(dialogs.MenuRequests().empty());
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous);
+  // The next real movement restores.
+  mouse.Move({201, 300});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+}
+
 TEST(DeferredRestoreTiming, ExactlyHalfASecondNeverCounts) {
   // Start times a millisecond apart: as day fractions some of them make an
   // exact 500 ms come out a little more.
