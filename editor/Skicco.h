@@ -111,7 +111,8 @@ class TForm1 : public TForm, public PictureHost {
   // setting e_per_2 and A to D on the way.
   void DrawRhombus(TPoint center);
   void BuildPopupMenu();
-  // Loads the previous run's picture from the autosave file.
+  // Loads the previous run's picture from the autosave file, once: an error
+  // is shown in the error box and the program goes on without the picture.
   void RestorePreviousPicture();
   // Runs that restore now if it has not run yet, so a change made before the
   // first mouse movement never overwrites the previous picture.

@@ -1,8 +1,10 @@
 // Drawing the shapes onto the main window's canvas.
+#include <exception>
 #include <type_traits>
 
-#include "model/Geometry.h"
 #include "editor/Skicco.h"
+#include "model/Geometry.h"
+#include "platform/Application.h"
 #include "platform/Errors.h"
 #include "platform/TextFile.h"
 
@@ -11,6 +13,20 @@ namespace {
 void DrawCircle(TCanvas& canvas, TPoint center, int32_t r) {
   const TRect box = CircleBounds(center, r);
   canvas.Ellipse(box.Left, box.Top, box.Right, box.Bottom);
+}
+
+// Draws one shape of a redraw. A shape whose geometry leaves the 32-bit range
+// (possible only from a hand-edited drawing file) is skipped, and the first
+// such error of the redraw is kept to be reported when it is done.
+template <typename Draw>
+void DrawOrSkip(std::exception_ptr& firstError, Draw draw) {
+  try {
+    draw();
+  } catch (const EIntOverflow&) {
+    if (!firstError) firstError = std::current_exception();
+  } catch (const ERangeError&) {
+    if (!firstError) firstError = std::current_exception();
+  }
 }
 
 }  // namespace
@@ -48,32 +64,48 @@ void TForm1::Alakzat_Rajzolasa(int32_t X, int32_t Y) {
   }
 }
 
+// A shape that cannot be drawn never blocks the others or the autosave: the
+// redraw draws every shape it can, with the same pens as if it had drawn them
+// all, writes the autosave with every stored shape, and only then shows the
+// first failure in the error box.
 void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   TCanvas& canvas = *Canvas();
   TPen& pen = canvas.Pen();
+  std::exception_ptr firstError;
   ForEachKind(shapes, [&](ShapeKind kind, const auto& list) {
     for (const auto& s : list) {
       pen.SetColor(s.color);
       pen.SetWidth(s.width);
-      using Record = std::decay_t<decltype(s)>;
-      if constexpr (std::is_same_v<Record, TVonalTeglalap>) {
-        if (kind == ShapeKind::Vonal) {
-          canvas.MoveTo(s.start.x, s.start.y);
-          canvas.LineTo(s.stop.x, s.stop.y);
+      DrawOrSkip(firstError, [&] {
+        using Record = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<Record, TVonalTeglalap>) {
+          if (kind == ShapeKind::Vonal) {
+            canvas.MoveTo(s.start.x, s.start.y);
+            canvas.LineTo(s.stop.x, s.stop.y);
+          } else {
+            canvas.Rectangle(s.start.x, s.start.y, s.stop.x, s.stop.y);
+          }
+        } else if constexpr (std::is_same_v<Record, TKor>) {
+          DrawCircle(canvas, s.center, s.r);
         } else {
-          canvas.Rectangle(s.start.x, s.start.y, s.stop.x, s.stop.y);
+          f_per_2 = s.f_per_2;
+          DrawRhombus(s.center);
         }
-      } else if constexpr (std::is_same_v<Record, TKor>) {
-        DrawCircle(canvas, s.center, s.r);
-      } else {
-        f_per_2 = s.f_per_2;
-        DrawRhombus(s.center);
-      }
+      });
     }
   });
   if (SaveIt) {
     SetCurrentDir(Exe_Dir);
     SavePicToFile("utolso_allapot.txt");
+  }
+  // Shown here rather than passed on, so that the handler that asked for the
+  // redraw still finishes its work (the colour dialog's autosave and close).
+  if (firstError) {
+    try {
+      std::rethrow_exception(firstError);
+    } catch (const std::exception& error) {
+      Application->ShowException(error);
+    }
   }
 }
 

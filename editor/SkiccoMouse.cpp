@@ -40,11 +40,18 @@ bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   return result;
 }
 
+// The restore is tried once. A picture that cannot be read, or a restored
+// picture whose autosave cannot be written, is reported, and the program goes
+// on with the lists as the load left them.
 void TForm1::RestorePreviousPicture() {
-  SetCurrentDir(Exe_Dir);
-  Rajz_Betolt("utolso_allapot.txt");
-  Canvas()->Refresh();
   Program_Started = false;
+  try {
+    SetCurrentDir(Exe_Dir);
+    Rajz_Betolt("utolso_allapot.txt");
+  } catch (const std::exception& error) {
+    Application->ShowException(error);
+  }
+  Canvas()->Refresh();
 }
 
 void TForm1::RestoreBeforeFirstChange() {

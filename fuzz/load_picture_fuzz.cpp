@@ -2,10 +2,9 @@
 // Qt's offscreen platform: the reader, the redraw onto the canvas (any
 // coordinates, radii and widths) and the autosave, then a hit test and a
 // release at a few points as the mouse handlers run them. Every failing
-// shape line gives one message; the only error boxes possible are the
-// overflow and range errors of the redraw and the hit test; a load without
-// an error box autosaves exactly the lists it read, and one with an error
-// box leaves the autosave file as it was.
+// shape line gives one message; the only error box possible is the first
+// overflow or range error of a redraw, after the redraw has autosaved exactly
+// the lists it holds; the hit test shows no box at all.
 #include <QApplication>
 #include <cstddef>
 #include <cstdint>
@@ -48,6 +47,13 @@ bool IsArithmeticError(const std::string& text) {
   return text == "Integer overflow." || text == "Range check error.";
 }
 
+// The autosave file of the main window's lists as they stand.
+std::string AutosaveOfLists() {
+  std::string lines;
+  AppendShapeLines(Form1->shapes, lines);
+  return DrawingFileText(UserDataText(Form1->customer), lines);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -67,7 +73,6 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   WriteAll("kep.txt", bytes);
-  const std::string autosaveBefore = ReadAll("utolso_allapot.txt");
 
   // What the reader alone makes of the bytes.
   TextReader reader(bytes);
@@ -81,21 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   FUZZ_CHECK(dialogs.messages == failed);
   FUZZ_CHECK(Form1->shapes.Count() == expected.Count());
   FUZZ_CHECK(GetCurrentDir() == Form1->Exe_Dir);
-  if (dialogs.errors == 0) {
-    std::string lines;
-    AppendShapeLines(Form1->shapes, lines);
-    FUZZ_CHECK(ReadAll("utolso_allapot.txt") ==
-               DrawingFileText(UserDataText(Form1->customer), lines));
-  } else {
-    FUZZ_CHECK(dialogs.errors == 1 && IsArithmeticError(dialogs.lastError));
-    FUZZ_CHECK(ReadAll("utolso_allapot.txt") == autosaveBefore);
-  }
+  FUZZ_CHECK(dialogs.errors == 0 || (dialogs.errors == 1 && IsArithmeticError(dialogs.lastError)));
+  FUZZ_CHECK(ReadAll("utolso_allapot.txt") == AutosaveOfLists());
 
   // The mouse over the picture and a line finished at a few points.
   for (const auto& [x, y] : {std::pair{0, 0}, std::pair{300, 200}, std::pair{-5, 5000}}) {
     dialogs.Reset();
     Guarded([x = x, y = y] { Form1->Eger_Alakzaton_Rajta_Van(x, y); });
-    FUZZ_CHECK(dialogs.errors == 0 || IsArithmeticError(dialogs.lastError));
+    FUZZ_CHECK(dialogs.errors == 0);
   }
   dialogs.Reset();
   Guarded([] {
@@ -103,6 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     Form1->FormOnMouseUp(mbLeft, TShiftState{}, 20, 30);
   });
   FUZZ_CHECK(dialogs.messages == 0);
-  FUZZ_CHECK(dialogs.errors == 0 || IsArithmeticError(dialogs.lastError));
+  FUZZ_CHECK(dialogs.errors == 0 || (dialogs.errors == 1 && IsArithmeticError(dialogs.lastError)));
+  FUZZ_CHECK(ReadAll("utolso_allapot.txt") == AutosaveOfLists());
   return 0;
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "model/Shapes.h"
+#include "platform/Errors.h"
 
 // The tolerance: the width when it is greater than 3, else 3.
 inline int32_t HitTolerance(int32_t width) { return width > 3 ? width : 3; }
@@ -22,15 +23,30 @@ bool CircleHit(const TKor& s, int32_t X, int32_t Y);
 // Uses the rhombus's vertical half-diagonal derived from f_per_2.
 bool RhombusHit(const TRombusz& s, int32_t X, int32_t Y);
 
+// One shape's test as the main window's hit test runs it: a shape whose test
+// cannot be computed (coordinates or sizes near the 32-bit limits, where the
+// tests above raise) is not under the point.
+template <typename Shape>
+bool HitOrMiss(bool (*test)(const Shape&, int32_t, int32_t), const Shape& s,
+               int32_t X, int32_t Y) {
+  try {
+    return test(s, X, Y);
+  } catch (const EIntOverflow&) {
+    return false;
+  } catch (const ERangeError&) {
+    return false;
+  }
+}
+
 // Whether (X, Y) hits a stored shape of the given kind (lines and rectangles
-// share one record type).
+// share one record type), a shape whose test raises counting as a miss.
 inline bool ShapeHit(ShapeKind kind, const TVonalTeglalap& s, int32_t X,
                      int32_t Y) {
-  return kind == ShapeKind::Vonal ? LineHit(s, X, Y) : RectangleHit(s, X, Y);
+  return HitOrMiss(kind == ShapeKind::Vonal ? LineHit : RectangleHit, s, X, Y);
 }
 inline bool ShapeHit(ShapeKind, const TKor& s, int32_t X, int32_t Y) {
-  return CircleHit(s, X, Y);
+  return HitOrMiss(CircleHit, s, X, Y);
 }
 inline bool ShapeHit(ShapeKind, const TRombusz& s, int32_t X, int32_t Y) {
-  return RhombusHit(s, X, Y);
+  return HitOrMiss(RhombusHit, s, X, Y);
 }

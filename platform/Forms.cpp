@@ -289,10 +289,45 @@ void TForm::mouseMoveEvent(QMouseEvent* event) {
   }
   if (event->buttons() == Qt::NoButton) UpdateEdgeCursor(event->position().toPoint());
   if (!OnMouseMove) return;
-  const TShiftState shift = ShiftStateOf(*event);
-  const int x = Coordinate(event->position().x());
-  const int y = Coordinate(event->position().y());
-  Guarded([&] { OnMouseMove(shift, x, y); });
+  HoldMove({ShiftStateOf(*event), Coordinate(event->position().x()),
+            Coordinate(event->position().y()), event->globalPosition(), event->timestamp()});
+}
+
+void TForm::HoldMove(const HeldMove& move) {
+  ReportHeldMove();
+  QWindow* window = windowHandle();
+  if (window != watchedWindow_) {
+    if (watchedWindow_) watchedWindow_->removeEventFilter(this);
+    watchedWindow_ = window;
+    if (window != nullptr) window->installEventFilter(this);
+  }
+  heldMove_ = move;
+  // Nothing else may happen for a while: then the event loop reports it.
+  QMetaObject::invokeMethod(this, [this] { ReportHeldMove(); }, Qt::QueuedConnection);
+}
+
+void TForm::ReportHeldMove() {
+  if (!heldMove_) return;
+  const HeldMove move = *heldMove_;
+  heldMove_.reset();
+  if (OnMouseMove) Guarded([&] { OnMouseMove(move.shift, move.x, move.y); });
+}
+
+// Every event of the window passes here before it is handled; the movement
+// made up for a press comes right before that press.
+bool TForm::eventFilter(QObject* watched, QEvent* event) {
+  if (heldMove_ && watched == watchedWindow_) {
+    const bool madeUpForThisPress =
+        event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent*>(event)->timestamp() == heldMove_->timestamp &&
+        static_cast<QMouseEvent*>(event)->globalPosition() == heldMove_->globalPos;
+    if (madeUpForThisPress) {
+      heldMove_.reset();
+    } else {
+      ReportHeldMove();
+    }
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void TForm::mouseReleaseEvent(QMouseEvent* event) {

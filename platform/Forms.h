@@ -5,6 +5,8 @@
 
 #include <QMargins>
 #include <QPoint>
+#include <QPointF>
+#include <QPointer>
 #include <QRect>
 #include <QSize>
 #include <QWidget>
@@ -21,6 +23,7 @@
 class TCanvas;
 class TTitleBarPanel;
 class QMouseEvent;
+class QWindow;
 
 enum TMouseButton { mbLeft, mbRight, mbMiddle };
 
@@ -149,8 +152,26 @@ class TForm : public QWidget {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A movement waiting to be reported to OnMouseMove. Before a press at a
+  // place where it has not seen the pointer (it stood still since the window
+  // appeared under it), Qt makes up a movement with the press's time and
+  // place. The user did not move, so that movement is not reported: each
+  // movement waits for the next event of the window, and is dropped when
+  // that is a press at the same time and place; otherwise it is reported
+  // before that event is handled, or when the event loop next runs.
+  struct HeldMove {
+    TShiftState shift;
+    int x = 0;
+    int y = 0;
+    QPointF globalPos;
+    quint64 timestamp = 0;
+  };
+  void HoldMove(const HeldMove& move);
+  void ReportHeldMove();
+
   QMargins FrameMargins() const;
   void ApplySizeLimits();
   void SetOuterSize(std::optional<int> width, std::optional<int> height);
@@ -170,6 +191,8 @@ class TForm : public QWidget {
   bool reshowing_ = false;
   bool maximized_ = false;
   QRect normalGeometry_;
+  std::optional<HeldMove> heldMove_;
+  QPointer<QWindow> watchedWindow_;  // where the next event is looked for
 };
 
 // The shift state of a Qt mouse event.

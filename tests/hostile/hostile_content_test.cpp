@@ -1,8 +1,9 @@
 // Drawing files with hostile content: huge lines, NUL bytes and invalid
 // UTF-8, numbers at and beyond the 32-bit limits, shapes whose drawing
 // overflows, and a hundred thousand failing lines. A file that reads gives
-// one message per failing line and autosaves what it read; a redraw that
-// overflows gives its error box and leaves the autosave file as it was.
+// one message per failing line and autosaves what it read; a shape whose
+// drawing overflows is skipped, the rest is drawn and every shape autosaved,
+// then its error box comes; the hit test takes such a shape for a miss.
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -197,7 +198,8 @@ TEST_F(HostileContentTest, NumbersAtAndBeyondTheLimitsInEveryField) {
   }
 
   // Lines and rectangles draw at any coordinates, so the whole file loads
-  // and autosaves; the hit test then overflows on the first far segment.
+  // and autosaves; the far segments, whose hit test overflows, are simply
+  // not under the mouse.
   WriteFile("hatarok.txt", lineAndRectangleFile);
   Load(PathOf("hatarok.txt"));
   EXPECT_EQ(Boxes(), Incompatibles(PathOf("hatarok.txt"), failing));
@@ -207,64 +209,57 @@ TEST_F(HostileContentTest, NumbersAtAndBeyondTheLimitsInEveryField) {
 
   dialogs.ClearMessages();
   Guarded([] { Form1->FormMouseMove(TShiftState{}, 5, 5); });
-  EXPECT_EQ(Boxes(), std::vector{Error("Integer overflow.")});
+  EXPECT_TRUE(Boxes().empty());
   EXPECT_EQ(ReadFile("utolso_allapot.txt"), autosave);
 }
 
-TEST_F(HostileContentTest, ARedrawThatOverflowsStopsAtItsShapeAndKeepsTheAutosave) {
+TEST_F(HostileContentTest, ARedrawSkipsTheShapeThatOverflowsAndAutosavesEveryShape) {
   struct Case {
     const char* shape;
     std::string drawError;  // empty: draws (far outside the window)
-    std::string moveError;  // the hit test at (5, 5)
   };
   const std::vector<Case> cases = {
-      {"K 1 0 2147483647 clRed 1", "Integer overflow.", ""},
-      {"K -2 0 2147483647 clRed 1", "Integer overflow.", ""},
-      {"K 0 0 -2147483648 clRed 1", "Integer overflow.", "Integer overflow."},
-      {"K 0 0 2147483647 clRed 1", "", ""},
-      {"R 0 0 2000000000 clRed 1", "Range check error.", "Range check error."},
-      {"R 0 0 1073036757 clRed 1", "Range check error.", "Range check error."},
-      {"R 0 0 -1073036757 clRed 1", "Range check error.", "Range check error."},
-      {"R 0 1 1073036756 clRed 1", "Integer overflow.", "Integer overflow."},
-      {"R 2147483647 0 1 clRed 1", "Integer overflow.", "Integer overflow."},
-      {"R 0 0 1073036756 clRed 1", "", "Integer overflow."},
+      {"K 1 0 2147483647 clRed 1", "Integer overflow."},
+      {"K -2 0 2147483647 clRed 1", "Integer overflow."},
+      {"K 0 0 -2147483648 clRed 1", "Integer overflow."},
+      {"K 0 0 2147483647 clRed 1", ""},
+      {"R 0 0 2000000000 clRed 1", "Range check error."},
+      {"R 0 0 1073036757 clRed 1", "Range check error."},
+      {"R 0 0 -1073036757 clRed 1", "Range check error."},
+      {"R 0 1 1073036756 clRed 1", "Integer overflow."},
+      {"R 2147483647 0 1 clRed 1", "Integer overflow."},
+      {"R 0 0 1073036756 clRed 1", ""},
   };
-  const std::string previousAutosave = ReadFile("utolso_allapot.txt");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shape);
+    const std::vector<ScriptedDialogs::Message> boxes =
+        c.drawError.empty() ? std::vector<ScriptedDialogs::Message>{}
+                            : std::vector{Error(c.drawError)};
     // A red line is drawn before the shape, a blue rhombus after it.
     WriteFile("tul.txt", kEmptyPicture + "V 100 500 300 500 clRed 9\r\n" + c.shape +
                              "\r\nR 600 400 50 clBlue 9\r\n");
     Load(PathOf("tul.txt"));
+    EXPECT_EQ(Boxes(), boxes);
     EXPECT_EQ(Form1->shapes.Count(), 3u);
     EXPECT_EQ(Pixel(200, 500), QColor(Qt::red));
-    const std::string shapes = ShapeLines();
-    if (c.drawError.empty()) {
-      EXPECT_TRUE(Boxes().empty());
-      EXPECT_EQ(Pixel(650, 400), QColor(Qt::blue));
-      EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(shapes));
-      WriteFile("utolso_allapot.txt", previousAutosave);
-      continue;
-    }
-    EXPECT_EQ(Boxes(), std::vector{Error(c.drawError)});
-    EXPECT_EQ(Pixel(650, 400), QColor(Qt::white)) << "drawn after the failing shape";
-    EXPECT_EQ(ReadFile("utolso_allapot.txt"), previousAutosave);
+    EXPECT_EQ(Pixel(650, 400), QColor(Qt::blue));
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(ShapeLines()));
 
+    // The hit test takes a shape it cannot compute for a miss, silently.
     dialogs.ClearMessages();
     Guarded([] { Form1->FormMouseMove(TShiftState{}, 5, 5); });
-    EXPECT_EQ(Boxes(), c.moveError.empty() ? std::vector<ScriptedDialogs::Message>{}
-                                           : std::vector{Error(c.moveError)});
+    EXPECT_TRUE(Boxes().empty());
 
-    // A line drawn now joins the lists, but the redraw stops at the same
-    // shape again, so the autosave file still holds the previous picture.
+    // A line drawn now joins the lists and the autosave, and the redraw
+    // reports the failing shape again.
     dialogs.ClearMessages();
     Guarded([] {
       Form1->FormOnMouseDown(mbLeft, TShiftState{ssLeft}, 20, 300);
       Form1->FormOnMouseUp(mbLeft, TShiftState{}, 220, 320);
     });
-    EXPECT_EQ(Boxes(), std::vector{Error(c.drawError)});
+    EXPECT_EQ(Boxes(), boxes);
     EXPECT_EQ(Form1->shapes.Count(), 4u);
-    EXPECT_EQ(ReadFile("utolso_allapot.txt"), previousAutosave);
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(ShapeLines()));
     EXPECT_EQ(ReadFile("torolt_kepernyo.txt"), kBackup);
   }
 }

@@ -114,4 +114,24 @@ TEST(ShapeHits, RhombusBeyondTheRangeRaises) {
   EXPECT_THROW(RhombusHit(huge, 0, 0), ERangeError);
 }
 
+// The main window's pass counts a shape whose test raises as a miss, and
+// answers every other shape as its test does.
+TEST(ShapeHits, HitOrMissTurnsARaiseIntoAMiss) {
+  const TVonalTeglalap widest{{100, 200}, {300, 200}, INT_MAX, 0, 0};
+  const TVonalTeglalap farRectangle{{INT_MIN, 0}, {INT_MAX, 10}, 3, 0, 0};
+  const TKor farCircle{{INT_MIN, 300}, 5, 3, 0, 0};
+  const TRombusz huge{{0, 0}, 2000000000, 1, 0, 0};
+  EXPECT_THROW(LineHit(widest, 200, 200), EIntOverflow);
+  EXPECT_THROW(RectangleHit(farRectangle, 0, 0), EIntOverflow);
+  EXPECT_THROW(CircleHit(farCircle, 5, 5), EIntOverflow);
+  EXPECT_FALSE(HitOrMiss(LineHit, widest, 200, 200));
+  EXPECT_FALSE(HitOrMiss(RectangleHit, farRectangle, 0, 0));
+  EXPECT_FALSE(HitOrMiss(CircleHit, farCircle, 5, 5));
+  EXPECT_FALSE(HitOrMiss(RhombusHit, huge, 0, 0));
+
+  const TVonalTeglalap line{{100, 200}, {300, 200}, 3, 0, 0};
+  EXPECT_TRUE(HitOrMiss(LineHit, line, 200, 202));
+  EXPECT_FALSE(HitOrMiss(LineHit, line, 200, 203));
+}
+
 }  // namespace

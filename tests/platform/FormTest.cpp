@@ -232,6 +232,33 @@ TEST_F(FormMouseTest, HoverOverTheWindowReportsMovesWithoutButtons) {
                                           {"move", mbLeft, {}, 11, 290}}));
 }
 
+// Before a press at a place where it has not seen the pointer, Qt makes up a
+// movement with the press's time and place. The window does not report it:
+// the pointer did not move. A release there keeps its movement (the drag's
+// last step), and real movements are reported as they come.
+TEST_F(FormMouseTest, AMovementMadeUpForAPressIsNotReported) {
+  {
+    MouseDriver mouse(&form);
+    mouse.Move({20, 30});
+    received.clear();
+    mouse.Press(Qt::LeftButton, {40, 50});
+    mouse.Release(Qt::LeftButton, {60, 70});
+    mouse.Move({61, 70});
+    mouse.Press(Qt::RightButton, {61, 70});
+    mouse.Release(Qt::RightButton, {61, 70});
+    mouse.Press(Qt::RightButton, {80, 20});
+    mouse.Release(Qt::RightButton, {80, 20});
+  }
+  EXPECT_EQ(received, (std::vector<Event>{{"down", mbLeft, {ssLeft}, 40, 50},
+                                          {"move", mbLeft, {ssLeft}, 60, 70},
+                                          {"up", mbLeft, {}, 60, 70},
+                                          {"move", mbLeft, {}, 61, 70},
+                                          {"down", mbRight, {ssRight}, 61, 70},
+                                          {"up", mbRight, {}, 61, 70},
+                                          {"down", mbRight, {ssRight}, 80, 20},
+                                          {"up", mbRight, {}, 80, 20}}));
+}
+
 struct ShiftCase {
   const char* name;
   Qt::MouseButton button;

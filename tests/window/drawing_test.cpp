@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cstdint>
+#include <string>
 #include <vector>
 
 #include "editor/Skicco.h"
@@ -103,22 +105,69 @@ TEST_F(DrawingTest, ARectangleDraggedBackwardsCoversTheSamePixels) {
   EXPECT_EQ(Form1->Canvas()->Image(), backwards);
 }
 
-TEST_F(DrawingTest, AnOversizedRhombusStopsEveryRedrawWithoutAutosave) {
-  WriteFile("utolso_allapot.txt", "before");
-  Form1->rombuszok.push_back({{100, 100}, 2000000000, 1, clRed, 0});
-  Form1->rombuszok.push_back({{300, 300}, 50, 1, clRed, 0});
-  for (int run = 0; run < 2; ++run) {
-    Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+// Shapes whose bounds leave the 32-bit range (from hand-edited files) are
+// skipped; the shapes after them are drawn, the autosave holds every stored
+// shape, and each redraw reports its first error once, after the save.
+TEST_F(DrawingTest, ARedrawSkipsShapesItCannotDrawAndAutosavesThemAll) {
+  constexpr TColor kBlue = 0xFF0000;
+  struct Case {
+    const char* what;
+    std::vector<TKor> circles;
+    std::string circleLines;
+    std::string error;
+  };
+  const std::vector<Case> cases = {
+      {"two circles and a rhombus fail",
+       {{{INT32_MIN, 300}, 5, 3, clBlack, 0}, {{2147483000, 10}, 900, 3, clRed, 0}},
+       "K -2147483648 300 5 clBlack 3\r\nK 2147483000 10 900 clRed 3\r\n",
+       "Integer overflow."},
+      {"only the rhombus fails", {}, "", "Range check error."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form1->CanvasTorol();
+    dialogs.ClearMessages();
+    WriteFile("utolso_allapot.txt", "before");
+    Form1->shapes.Clear();
+    Form1->korok = c.circles;
+    Form1->rombuszok.push_back({{100, 100}, 2000000000, 1, clRed, 0});
+    Form1->rombuszok.push_back({{300, 300}, 50, 1, kBlue, 0});
+    for (int run = 0; run < 2; ++run) {
+      Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+    }
+    const ScriptedDialogs::Message box{ScriptedDialogs::Kind::kError, Application->Title(),
+                                       c.error};
+    EXPECT_EQ(dialogs.Messages(), (std::vector{box, box}));
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"),
+              kEmptyPicture + c.circleLines +
+                  "R 100 100 2000000000 clRed 1\r\nR 300 300 50 clBlue 1\r\n");
+    // The rhombus after the failing one is drawn: its right vertex.
+    EXPECT_EQ(Pixel(350, 300), QColor(Qt::blue));
   }
-  ASSERT_EQ(dialogs.Messages().size(), 2u);
-  for (const auto& r : dialogs.Messages()) {
-    EXPECT_EQ(r.kind, ScriptedDialogs::Kind::kError);
-    EXPECT_EQ(r.text, "Range check error.");
-  }
-  EXPECT_EQ(ReadFile("utolso_allapot.txt"), "before");
-  // The rhombus after it was not drawn.
-  EXPECT_TRUE(White(300, 300 - 100));
-  EXPECT_TRUE(White(350, 300));
+}
+
+// A skipped shape still sets the pen as it would have been set: the picture
+// is the one drawn when the failing shapes lie, drawable, off the canvas.
+TEST_F(DrawingTest, ASkippedShapeLeavesThePenAsIfItHadBeenDrawn) {
+  Form1->vonalak.push_back({{20, 50}, {180, 50}, 2, clRed, 0});
+  // Width 11 for the circle after it, whose width is negative.
+  Form1->korok.push_back({{INT32_MIN, 300}, 5, 11, 0x00FF00, 0});
+  Form1->korok.push_back({{300, 300}, 50, -1, 0xFF0000, 0});
+  Form1->rombuszok.push_back({{600, 300}, 2000000000, 7, clMaroon, 0});
+  Form1->CanvasTorol();
+  Guarded([] { Form1->Rajz_Betolt_Strukturabol(false); });
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_EQ(Form1->Canvas()->Pen().Width(), 7);
+  EXPECT_EQ(Form1->Canvas()->Pen().Color(), clMaroon);
+  const QImage skipped = Form1->Canvas()->Image().copy();
+
+  Form1->korok[0].center = {-1000, -1000};
+  Form1->rombuszok[0] = {{-1000, -1000}, 5, 7, clMaroon, 0};
+  Form1->CanvasTorol();
+  Form1->Canvas()->Pen().SetWidth(3);
+  Form1->Rajz_Betolt_Strukturabol(false);
+  EXPECT_EQ(Form1->Canvas()->Image(), skipped);
+  EXPECT_EQ(InkInColumn(300, 240, 260), 11);
 }
 
 TEST_F(DrawingTest, EmptyListsDrawNothingButStillAutosave) {

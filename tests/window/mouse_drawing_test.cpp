@@ -3,14 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <cerrno>
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include <QTemporaryDir>
+#include <sys/stat.h>
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/TextFile.h"
+#include "platform/SafeWriteTesting.h"
 #include "platform/Application.h"
 #include "support/ShapeKindPrint.h"
 #include "support/MouseDriver.h"
@@ -245,13 +249,75 @@ TEST_F(MouseTest, TheHitTestPrefersTheShapePaintedLast) {
   EXPECT_EQ(Form1->korok[0].active, 0);
 }
 
+// Shapes whose hit test leaves the 32-bit range are never under the mouse:
+// a line drawn with the widest width the field takes, and circles from a
+// hand-edited file. Movements and right clicks show no box, and the shapes
+// that can be tested behave as always.
+TEST_F(MouseTest, AShapeWhoseHitTestCannotBeComputedIsNotUnderTheMouse) {
+  Form1->EditLineWidth->SetText("2147483647");
+  Drag({100, 200}, {300, 200});
+  Form1->EditLineWidth->SetText("3");
+  Drag({100, 400}, {300, 400});
+  ASSERT_EQ(Form1->vonalak.size(), 2u);
+  Form1->korok.push_back({{INT32_MIN, 300}, 5, 3, clBlack, -1});
+  Form1->korok.push_back({{2147483000, 10}, 900, 3, clRed, -1});
+  dialogs.ClearMessages();
+
+  MouseDriver mouse(Form1);
+  mouse.Move({200, 200});
+  EXPECT_EQ(Screen::Cursor(), crDefault);
+  mouse.Move({200, 401});
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  EXPECT_EQ(Form1->aktiv_alakzat_tipusa, ShapeKind::Vonal);
+  EXPECT_EQ(Form1->aktiv_alakzat_i, 1);
+  EXPECT_EQ(Form1->vonalak[0].active, 0);
+  EXPECT_NE(Form1->vonalak[1].active, 0);
+  EXPECT_EQ(Form1->korok[0].active, 0);
+  EXPECT_EQ(Form1->korok[1].active, 0);
+
+  // A right click on the wide line opens nothing; on the other line the menu.
+  mouse.Move({200, 201});
+  mouse.Press(Qt::RightButton, {200, 201});
+  mouse.Release(Qt::RightButton, {200, 201});
+  EXPECT_TRUE(dialogs.MenuRequests().empty());
+  dialogs.QueueMenuChoice(-1);
+  mouse.Move({200, 400});
+  mouse.Press(Qt::RightButton, {200, 400});
+  mouse.Release(Qt::RightButton, {200, 400});
+  EXPECT_EQ(dialogs.MenuRequests().size(), 1u);
+  EXPECT_EQ(Form1->popup_alakzat_i, 1);
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
+
 class DeferredRestoreTest : public WindowTest {
  protected:
+  void TearDown() override {
+    safe_write_testing::SetWriteFailHook(nullptr);
+    WindowTest::TearDown();
+  }
   const std::string previous = kEmptyPicture + "V 100 300 300 300 clRed 3\r\n";
   void Start() {
     WriteFile("utolso_allapot.txt", previous);
     CreateWindows();
     Form1->Show();
+  }
+  // A FIFO in place of the autosave file: it exists, but reading it is
+  // refused.
+  void MakeAutosaveUnreadable() {
+    ::unlink(PathOf("utolso_allapot.txt").c_str());
+    ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+  }
+  // The autosave file's bytes; reading a FIFO still in its place would wait
+  // for a writer for ever.
+  std::string Autosave() const {
+    struct stat st;
+    if (::stat(PathOf("utolso_allapot.txt").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+      return "(no regular file)";
+    }
+    return ReadFile("utolso_allapot.txt");
+  }
+  static ScriptedDialogs::Message AccessDenied() {
+    return {ScriptedDialogs::Kind::kError, Application->Title(), "File access denied."};
   }
 };
 
@@ -286,24 +352,70 @@ TEST_F(DeferredRestoreTest, AMissingAutosaveIsReportedOnce) {
   EXPECT_FALSE(Form1->Program_Started);
 }
 
-TEST_F(DeferredRestoreTest, AnUnreadableAutosaveIsTriedAgainAtTheNextMovement) {
+// An autosave file that cannot be read is tried once, at the first movement
+// after half a second: its error box comes once, that movement's preview and
+// cursor steps still run, and the shape of the drag is stored and autosaved.
+TEST_F(DeferredRestoreTest, AnUnreadableAutosaveIsReportedOnceAndTheDrawingGoesOn) {
   CreateWindows();
   Form1->Show();
-  ::unlink(PathOf("utolso_allapot.txt").c_str());
-  ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+  MakeAutosaveUnreadable();
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 300});
+  mouse.Press(Qt::LeftButton, {100, 300});
+  AdvanceMs(600);
+  mouse.Move({200, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_NE(Form1->Canvas()->Image().pixelColor(150, 300), QColor(Qt::white));
+  EXPECT_EQ(Screen::Cursor(), crCross);
+  mouse.Move({300, 300});
+  mouse.Release(Qt::LeftButton, {300, 300});
+  mouse.Move({320, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
+  EXPECT_EQ(Autosave(), kEmptyPicture + "V 100 300 300 300 clBlack 3\r\n");
+}
+
+// A release before any movement runs the restore first; when that fails, the
+// shape is stored and autosaved all the same.
+TEST_F(DeferredRestoreTest, AReleaseAfterAFailedRestoreKeepsItsShape) {
+  CreateWindows();
+  Form1->Show();
+  MakeAutosaveUnreadable();
+  MouseDriver mouse(Form1);
+  mouse.Move({100, 300});
+  mouse.Press(Qt::LeftButton, {100, 300});
+  mouse.Release(Qt::LeftButton, {100, 300});
+  EXPECT_EQ(dialogs.Messages(), std::vector{AccessDenied()});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(Autosave(), kEmptyPicture + "V 100 300 100 300 clBlack 3\r\n");
+}
+
+// A previous picture that loads but whose autosave cannot be written (a full
+// disk): the error comes once, the picture stays loaded, and a shape drawn
+// afterwards stays in the picture though its autosave fails too.
+TEST_F(DeferredRestoreTest, ARestoreWhoseAutosaveFailsIsNotRepeated) {
+  Start();
+  safe_write_testing::SetWriteFailHook(
+      [](safe_write_testing::WriteStep step, std::size_t) {
+        return step == safe_write_testing::WriteStep::Write ? ENOSPC : 0;
+      });
+  const ScriptedDialogs::Message diskFull{ScriptedDialogs::Kind::kError, Application->Title(),
+                                          "Disk full."};
   MouseDriver mouse(Form1);
   AdvanceMs(600);
   mouse.Move({500, 500});
   mouse.Move({501, 500});
-  ASSERT_EQ(dialogs.Messages().size(), 2u);
-  EXPECT_EQ(dialogs.Messages()[1].kind, ScriptedDialogs::Kind::kError);
-  EXPECT_EQ(dialogs.Messages()[1].text, "File access denied.");
-  EXPECT_TRUE(Form1->Program_Started);
-  ::unlink(PathOf("utolso_allapot.txt").c_str());
-  WriteFile("utolso_allapot.txt", previous);
-  mouse.Move({502, 500});
+  EXPECT_EQ(dialogs.Messages(), std::vector{diskFull});
   EXPECT_FALSE(Form1->Program_Started);
   EXPECT_EQ(Form1->vonalak.size(), 1u);
+
+  mouse.Press(Qt::LeftButton, {501, 500});
+  mouse.Release(Qt::LeftButton, {600, 550});
+  safe_write_testing::SetWriteFailHook(nullptr);
+  EXPECT_EQ(dialogs.Messages(), (std::vector{diskFull, diskFull}));
+  EXPECT_EQ(Form1->vonalak.size(), 2u);
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous);
 }
 
 TEST_F(DeferredRestoreTest, AShapeFinishedBeforeTheRestoreKeepsThePreviousPicture) {
@@ -332,6 +444,26 @@ TEST_F(DeferredRestoreTest, AReleaseBeforeTheRestoreKeepsThePenOfThePress) {
   EXPECT_EQ(image.pixelColor(400, 400), QColor(Qt::black));
   EXPECT_EQ(image.pixelColor(406, 400), QColor(Qt::white));
   EXPECT_EQ(image.pixelColor(400, 406), QColor(Qt::white));
+}
+
+// Qt reports a movement before a press at a place where it has not seen the
+// pointer. That is no movement of the user's: a right click with the pointer
+// still since the start neither restores the picture nor opens a menu on it.
+TEST_F(DeferredRestoreTest, APressWithoutAMovementDoesNotStartTheRestore) {
+  Start();
+  MouseDriver mouse(Form1);
+  mouse.Move({700, 600});  // within the first 500 ms: no restore
+  AdvanceMs(1000);
+  mouse.Press(Qt::RightButton, {200, 300});
+  mouse.Release(Qt::RightButton, {200, 300});
+  EXPECT_TRUE(Form1->Program_Started);
+  EXPECT_EQ(Form1->shapes.Count(), 0u);
+  EXPECT_TRUE(dialogs.MenuRequests().empty());
+  EXPECT_EQ(ReadFile("utolso_allapot.txt"), previous);
+  // The next real movement restores.
+  mouse.Move({201, 300});
+  EXPECT_FALSE(Form1->Program_Started);
+  EXPECT_EQ(Form1->vonalak.size(), 1u);
 }
 
 TEST(DeferredRestoreTiming, ExactlyHalfASecondNeverCounts) {
