@@ -810,4 +810,32 @@ TEST_F(ColorWidthDialogTest, AFailingAutosaveKeepsTheNewValuesAndTheDialogOpen) 
   EXPECT_NE(ReadFile(kAutosave).find("V 100 200 300 200 clYellow 9\r\n"), std::string::npos);
 }
 
+// A shape that cannot be drawn (from a hand-edited file) is reported once per
+// redraw, and neither keeps a width change from the autosave nor keeps "Ok"
+// from closing the dialog.
+TEST_F(ColorWidthDialogTest, AnUndrawableShapeKeepsNeitherTheAutosaveNorTheClosing) {
+  const std::string undrawable = "K -2147483648 300 5 clBlack 3\r\n";
+  std::string rest = kShapeLines.substr(27);
+  WriteFile("odd.txt", kEmptyPicture + kShapeLines + undrawable);
+  rest.insert(rest.find("R 500"), undrawable);
+  Form1->Rajz_Betolt(PathOf("odd.txt"));
+  OpenOn(kLine0);
+  ResetObservations();
+  const Message overflow{Kind::kError, Application->Title(), "Integer overflow."};
+
+  FormColorWidthSet->EditWidth->SetText("9");
+  const std::string picture = "V 100 200 300 200 clRed 9\r\n" + rest;
+  EXPECT_EQ(Picture(), picture);
+  EXPECT_EQ(Saves(), 1);
+  EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture);
+  EXPECT_EQ(dialogs.Messages(), std::vector<Message>{overflow});
+
+  dialogs.ClearMessages();
+  FormColorWidthSet->ButtonChange->click();
+  EXPECT_FALSE(FormColorWidthSet->Visible());
+  EXPECT_EQ(Saves(), 2);
+  EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture);
+  EXPECT_EQ(dialogs.Messages(), std::vector<Message>{overflow});
+}
+
 }  // namespace
