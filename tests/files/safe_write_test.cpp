@@ -175,11 +175,12 @@ TEST_F(WriteTextFileTest, ReadOnlyFileIsAccessDeniedAndUntouched) {
     ASSERT_EQ(::chmod("pic.txt", mode), 0);
     const ino_t before = InodeOf("pic.txt");
     ExpectWriteError("pic.txt", "new", kIoAccessDenied, "File access denied");
-    EXPECT_EQ(ReadBytes("pic.txt"), "old content");
     EXPECT_EQ(InodeOf("pic.txt"), before);
     EXPECT_EQ(ModeOf("pic.txt"), mode);
     EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    // Readable again for the check also when the tests do not run as root.
     ASSERT_EQ(::chmod("pic.txt", 0644), 0);
+    EXPECT_EQ(ReadBytes("pic.txt"), "old content");
   }
 }
 
