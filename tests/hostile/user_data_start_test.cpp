@@ -116,23 +116,19 @@ TEST_F(UserDataStartTest, ANameLineOfTenMegabytesStartsAtOnce) {
   Application->DestroyForms();
 
   SetDialogs(nullptr);
-  QRect box, button;
-  QString shown;
+  OpenBox seen;
   WhenBoxOpens([&](QMessageBox* b) {
-    box = b->frameGeometry();
-    QAbstractButton* ok = b->buttons().front();
-    button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
-    shown = b->text();
+    seen = Observe(b);
     b->buttons().front()->click();
   });
   const double seconds = startSeconds();
   SetDialogs(&dialogs);
   EXPECT_LT(seconds, 2.0);
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  EXPECT_TRUE(screen.contains(box));
-  EXPECT_TRUE(screen.contains(button));
-  EXPECT_TRUE(shown.startsWith(QStringLiteral("Aktuális Felhasználó:\n\nKovács Árpád")));
-  EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+  EXPECT_TRUE(screen.contains(seen.frame));
+  EXPECT_TRUE(screen.contains(seen.button));
+  EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Aktuális Felhasználó:\n\nKovács Árpád")));
+  EXPECT_TRUE(seen.text.endsWith(QChar(0x2026)));
   EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Módosítása");
 }
 

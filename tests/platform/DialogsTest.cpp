@@ -140,13 +140,9 @@ TEST_F(RealDialogsTest, ABoxNeverGrowsBeyondTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    QRect box, button;
-    QString text;
+    OpenBox seen;
     WhenBoxOpens([&](QMessageBox* b) {
-      box = b->frameGeometry();
-      QAbstractButton* first = b->buttons().front();
-      button = QRect(first->mapToGlobal(QPoint(0, 0)), first->size());
-      text = b->text();
+      seen = Observe(b);
       QTest::keyClick(b, Qt::Key_Return);
     });
     const auto start = std::chrono::steady_clock::now();
@@ -154,14 +150,15 @@ TEST_F(RealDialogsTest, ABoxNeverGrowsBeyondTheScreen) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     EXPECT_LT(seconds, 2.0);
+    const QRect& box = seen.frame;
     EXPECT_TRUE(screen.contains(box)) << "box " << box.x() << "," << box.y() << " "
                                       << box.width() << "x" << box.height();
-    EXPECT_TRUE(screen.contains(button));
+    EXPECT_TRUE(screen.contains(seen.button));
     if (c.text.empty()) {
-      EXPECT_TRUE(text.endsWith(QChar(0x2026)));
-      EXPECT_LT(text.size(), 100'000);
+      EXPECT_TRUE(seen.text.endsWith(QChar(0x2026)));
+      EXPECT_LT(seen.text.size(), 100'000);
     } else {
-      EXPECT_EQ(text.toStdString(), c.text);
+      EXPECT_EQ(seen.text.toStdString(), c.text);
     }
   }
 }

@@ -1,8 +1,11 @@
 // Acting on a real message box from inside its own event loop.
 #pragma once
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QRect>
+#include <QString>
 #include <QTimer>
 #include <functional>
 
@@ -17,4 +20,18 @@ inline void WhenBoxOpens(std::function<void(QMessageBox*)> act) {
     act(box);
   });
   timer->start(10);
+}
+
+// Where an open box stands and what it shows: its frame and its first
+// button in screen coordinates, and its text as displayed.
+struct OpenBox {
+  QRect frame;
+  QRect button;
+  QString text;
+};
+
+inline OpenBox Observe(QMessageBox* box) {
+  QAbstractButton* first = box->buttons().front();
+  return {box->frameGeometry(), QRect(first->mapToGlobal(QPoint(0, 0)), first->size()),
+          box->text()};
 }
