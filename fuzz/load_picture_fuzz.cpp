@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -31,6 +32,13 @@ int qtArgc = 1;
 char qtName[] = "Skicco";
 char* qtArgv[] = {qtName, nullptr};
 QApplication* app = nullptr;
+std::string scratch;
+
+// The scratch folder goes when the run ends (libFuzzer ends with exit()).
+void RemoveScratch() {
+  std::error_code ignored;
+  std::filesystem::remove_all(scratch, ignored);
+}
 
 std::string ReadAll(const char* path) {
   std::ifstream in(path, std::ios::binary);
@@ -60,6 +68,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
   char dir[] = "/tmp/skicco-fuzz-XXXXXX";
   if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  scratch = dir;
+  std::atexit(RemoveScratch);
   if (std::getenv("XDG_RUNTIME_DIR") == nullptr) setenv("XDG_RUNTIME_DIR", dir, 1);
   app = new QApplication(qtArgc, qtArgv);
   SetDialogs(&dialogs);
