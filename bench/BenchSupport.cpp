@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -82,8 +83,8 @@ ShapeLists MixedShapes(std::size_t count, int percent) {
 
 void EnsureWindows() {
   if (Form1 != nullptr) return;
-  char dir[] = "/tmp/skicco-bench-XXXXXX";
-  if (mkdtemp(dir) == nullptr) std::abort();
+  std::string dir = (std::filesystem::temp_directory_path() / "skicco-bench-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr) std::abort();
   scratch = dir;
   SetCurrentDir(scratch);
   SetDialogs(&dialogs);

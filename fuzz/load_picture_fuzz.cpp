@@ -66,11 +66,11 @@ std::string AutosaveOfLists() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  char dir[] = "/tmp/skicco-fuzz-XXXXXX";
-  if (mkdtemp(dir) == nullptr || chdir(dir) != 0) std::abort();
+  std::string dir = (std::filesystem::temp_directory_path() / "skicco-fuzz-XXXXXX").string();
+  if (mkdtemp(dir.data()) == nullptr || chdir(dir.c_str()) != 0) std::abort();
   scratch = dir;
   std::atexit(RemoveScratch);
-  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) setenv("XDG_RUNTIME_DIR", dir, 1);
+  if (std::getenv("XDG_RUNTIME_DIR") == nullptr) setenv("XDG_RUNTIME_DIR", dir.c_str(), 1);
   app = new QApplication(qtArgc, qtArgv);
   SetDialogs(&dialogs);
   CreateProgramForms();

@@ -7,6 +7,8 @@
 # Release unit and window tests, then every test of the sanitizer build with
 # ctest. Fails on any failing test, any fuzz finding, any benchmark that
 # does not run.
+# Every test, fuzz run and benchmark keeps its temporary files under one
+# private TMPDIR, which must be empty when they are done.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,6 +30,12 @@ cmake --build "$fuzz_build" -j "$jobs"
 cmake -S "$root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSKICCO_BENCH=ON -DSKICCO_TESTS=ON >/dev/null
 cmake --build "$bench_build" -j "$jobs"
+
+# From here on every temporary file goes under a private folder; whatever a
+# run leaves there fails the test command.
+scratch_tmp=$(mktemp -d)
+trap 'rm -rf "$scratch_tmp"' EXIT
+export TMPDIR="$scratch_tmp"
 
 # No strict_string_checks: under a real X server libxkbcommon-x11 hands
 # strndup a buffer without a terminating NUL, which that check reports.
@@ -89,4 +97,11 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
+
+leftovers=$(find "$scratch_tmp" -mindepth 1 -maxdepth 1 | head -n 20)
+if [ -n "$leftovers" ]; then
+  echo "temporary files left behind by the tests:"
+  echo "$leftovers"
+  failed=1
+fi
 exit "$failed"
