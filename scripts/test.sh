@@ -5,8 +5,9 @@
 # warns about other things than a Debug build); runs each fuzz target for a
 # bounded time (in parallel), a short smoke run of the window benchmarks, the
 # Release unit and window tests, then every test of the sanitizer build with
-# ctest. Fails on any failing test, any fuzz finding, any benchmark that
-# does not run.
+# ctest, and as root the permission tests once more as an ordinary user.
+# Fails on any failing test, any fuzz finding, any benchmark that does not
+# run.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -89,4 +90,31 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
+
+# The permission checks again as an ordinary user. Root may read and write
+# what the mode bits forbid, so run as root (as CI does) these tests skip
+# their refusals; here the file tests, and the hostile tests on unreadable
+# files, run once more as nobody, with temporary folders of their own.
+if [ "$(id -u)" = 0 ]; then
+  unprivileged_tmp=$(mktemp -d)
+  mkdir -m 700 "$unprivileged_tmp/runtime"
+  chown -R nobody:nogroup "$unprivileged_tmp"
+  for run in "skicco_files_tests:*" "skicco_hostile_tests:UnreadableSource*"; do
+    binary=${run%%:*}
+    filter=${run#*:}
+    log="$build/unprivileged-$binary.log"
+    echo "unprivileged tests: $binary --gtest_filter='$filter' as nobody"
+    if setpriv --reuid=nobody --regid=nogroup --clear-groups \
+         env TMPDIR="$unprivileged_tmp" HOME="$unprivileged_tmp" \
+         XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
+         "$build/tests/$binary" --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
+      echo "unprivileged tests: $binary passed ($(grep -o '[0-9]* tests\? from .* ran' "$log" | head -n 1))"
+    else
+      echo "unprivileged tests: $binary FAILED (log: $log)"
+      tail -n 40 "$log"
+      failed=1
+    fi
+  done
+  rm -rf "$unprivileged_tmp"
+fi
 exit "$failed"

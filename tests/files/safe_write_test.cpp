@@ -652,10 +652,18 @@ TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
       });
     }
     const auto start = std::chrono::steady_clock::now();
-    if (c.err == 0) {
+    // Caught here, so that the reader thread is joined whatever happens.
+    int code = 0;
+    std::string message;
+    try {
       WriteTextFile("pipe.txt", text);
-    } else {
-      ExpectWriteError("pipe.txt", text, c.err, "I/O error " + std::to_string(c.err));
+    } catch (const EInOutError& e) {
+      code = e.ErrorCode();
+      message = e.Message();
+    }
+    EXPECT_EQ(code, c.err) << message;
+    if (c.err != 0) {
+      EXPECT_EQ(message, "I/O error " + std::to_string(c.err));
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     if (c.reader == Reader::TakesNothing) {
@@ -665,7 +673,8 @@ TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
     if (drain.joinable()) drain.join();
     if (c.reader != Reader::Leaves && reader >= 0) ::close(reader);
     if (c.reader == Reader::ReadsAll) {
-      EXPECT_EQ(received, text);
+      EXPECT_EQ(received.size(), text.size());
+      EXPECT_TRUE(received == text) << "the bytes differ";
     }
     if (c.reader == Reader::Leaves) {
       EXPECT_FALSE(received.empty());
