@@ -94,7 +94,9 @@ ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
 # The permission checks again as an ordinary user. Root may read and write
 # what the mode bits forbid, so run as root (as CI does) these tests skip
 # their refusals; here the file tests, and the hostile tests on unreadable
-# files, run once more as nobody, with temporary folders of their own.
+# files, run once more as nobody (with "users" as a second group, so that a
+# file of another group of the same user is tried too), with temporary
+# folders of their own.
 if [ "$(id -u)" = 0 ]; then
   unprivileged_tmp=$(mktemp -d)
   mkdir -m 700 "$unprivileged_tmp/runtime"
@@ -103,8 +105,8 @@ if [ "$(id -u)" = 0 ]; then
     binary=${run%%:*}
     filter=${run#*:}
     log="$build/unprivileged-$binary.log"
-    echo "unprivileged tests: $binary --gtest_filter='$filter' as nobody"
-    if setpriv --reuid=nobody --regid=nogroup --clear-groups \
+    echo "unprivileged tests: $binary --gtest_filter='$filter' as nobody (groups nogroup, users)"
+    if setpriv --reuid=nobody --regid=nogroup --groups=users \
          env TMPDIR="$unprivileged_tmp" HOME="$unprivileged_tmp" \
          XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
          "$build/tests/$binary" --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
