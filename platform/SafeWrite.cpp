@@ -1,5 +1,6 @@
 // Safe writing: the temporary file beside the target, flushed and renamed
-// over it, the in-place fallbacks, and the start-up clean-up of leftovers.
+// over it, the in-place fallbacks, the write through what is not a regular
+// file, and the start-up clean-up of leftovers.
 // POSIX calls rather than std::filesystem: the error box shows the runtime's
 // code for the exact errno of each step, and a write must hand a file over
 // (owner, mode, the link it is reached through) as the system keeps it.
