@@ -1,5 +1,6 @@
 // Safe writing: the temporary file beside the target, flushed and renamed
-// over it, the in-place fallbacks, and the start-up clean-up of leftovers.
+// over it, the in-place fallbacks, the write through what is not a regular
+// file, and the start-up clean-up of leftovers.
 // POSIX calls rather than std::filesystem: the error box shows the runtime's
 // code for the exact errno of each step, and a write must hand a file over
 // (owner, mode, the link it is reached through) as the system keeps it.
@@ -7,9 +8,13 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <pthread.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,7 +37,10 @@ int InjectedFailure(safe_write_testing::WriteStep step, std::size_t written) {
   return g_writeFailHook != nullptr ? g_writeFailHook(step, written) : 0;
 }
 
-// Writes all of text; false with err set on failure.
+// Writes all of text; false with err set on failure. A descriptor opened
+// non-blocking (a FIFO, a device) that takes nothing for kStallTimeoutMs
+// fails with EAGAIN, so that a reader that stops reading cannot hang the
+// program; regular files never get there.
 bool WriteAll(int fd, std::string_view text, int& err) {
   std::size_t done = 0;
   while (done < text.size()) {
@@ -46,6 +54,13 @@ bool WriteAll(int fd, std::string_view text, int& err) {
     const ssize_t n = ::write(fd, text.data() + done, chunk);
     if (n < 0) {
       if (errno == EINTR) continue;
+      if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        pollfd ready{fd, POLLOUT, 0};
+        const int polled = ::poll(&ready, 1, safe_write_testing::kStallTimeoutMs);
+        if (polled > 0 || (polled < 0 && errno == EINTR)) continue;
+        err = polled == 0 ? EAGAIN : errno;
+        return false;
+      }
       err = errno;
       return false;
     }
@@ -110,6 +125,122 @@ void WriteInPlace(const std::string& target, std::string_view text) {
     RaiseIOErrorFromErrno(err);
   }
   if (const int closeErr = fd.Close()) RaiseIOErrorFromErrno(closeErr);
+}
+
+// Writing to a FIFO whose reader has gone raises SIGPIPE, which would end
+// the program; while one of these lives, the calling thread holds that
+// signal back, and a SIGPIPE the write raised is taken away before the
+// thread gets it (the write fails with EPIPE instead).
+class SigPipeHeld {
+ public:
+  SigPipeHeld() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    sigset_t pending;
+    sigemptyset(&pending);
+    ::sigpending(&pending);
+    wasPending_ = sigismember(&pending, SIGPIPE) == 1;
+    held_ = ::pthread_sigmask(SIG_BLOCK, &pipe_, &saved_) == 0;
+  }
+  SigPipeHeld(const SigPipeHeld&) = delete;
+  SigPipeHeld& operator=(const SigPipeHeld&) = delete;
+  ~SigPipeHeld() {
+    if (!held_) return;
+    if (!wasPending_) {
+      const timespec now{0, 0};
+      while (::sigtimedwait(&pipe_, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    ::pthread_sigmask(SIG_SETMASK, &saved_, nullptr);
+  }
+
+ private:
+  sigset_t pipe_;
+  sigset_t saved_;
+  bool wasPending_ = false;
+  bool held_ = false;
+};
+
+// Writes through a target that is not a regular file (a device, a FIFO): it
+// is never replaced, nor truncated; the text goes to whatever reads it. The
+// open never blocks: a FIFO without a reader fails at once (ENXIO), and the
+// descriptor stays non-blocking, so a reader that stops taking bytes makes
+// the write fail after kStallTimeoutMs rather than hang (see WriteAll). A
+// file that cannot be flushed to a disk (a FIFO, /dev/null: EINVAL) needs
+// no flush.
+void WriteThrough(const std::string& target, std::string_view text) {
+  UniqueFd fd(
+      ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd) RaiseIOErrorFromErrno(errno);
+  struct stat st;
+  if (::fstat(fd.Get(), &st) != 0) RaiseIOErrorFromErrno(errno);
+  // Replaced by a regular file since it was looked at: rewritten in place.
+  if (S_ISREG(st.st_mode) && ::ftruncate(fd.Get(), 0) != 0) {
+    RaiseIOErrorFromErrno(errno);
+  }
+  int err = 0;
+  {
+    const SigPipeHeld held;
+    if (!WriteAll(fd.Get(), text, err)) RaiseIOErrorFromErrno(err);
+  }
+  if (!SyncFile(fd.Get(), err) && err != EINVAL && err != EROFS) {
+    RaiseIOErrorFromErrno(err);
+  }
+  if (const int closeErr = fd.Close()) RaiseIOErrorFromErrno(closeErr);
+}
+
+// Gives the file open at fd every extended attribute of the file at source
+// (its ACL is one of them: system.posix_acl_access). 0 when all are copied,
+// or when source has none or lies on a file system without them; otherwise
+// the errno of what failed (not supported or not permitted on fd, most
+// likely), and the caller keeps the file by rewriting it in place.
+int CopyExtendedAttributes(const std::string& source, int fd) {
+  using safe_write_testing::WriteStep;
+  std::vector<char> names;
+  for (;;) {
+    ssize_t size = -1;
+    if (const int injected = InjectedFailure(WriteStep::ListAttributes, 0)) {
+      errno = injected;
+    } else {
+      size = ::listxattr(source.c_str(), nullptr, 0);
+      if (size > 0) {
+        names.resize(static_cast<std::size_t>(size));
+        size = ::listxattr(source.c_str(), names.data(), names.size());
+      }
+    }
+    if (size >= 0) {
+      names.resize(static_cast<std::size_t>(size));
+      break;
+    }
+    if (errno == ERANGE) continue;  // an attribute came meanwhile
+    return errno == ENOTSUP ? 0 : errno;
+  }
+  std::vector<char> value;
+  for (std::size_t at = 0; at < names.size();) {
+    const char* const name = names.data() + at;
+    at += std::char_traits<char>::length(name) + 1;
+    ssize_t size = 0;
+    for (;;) {
+      size = ::getxattr(source.c_str(), name, nullptr, 0);
+      if (size > 0) {
+        value.resize(static_cast<std::size_t>(size));
+        size = ::getxattr(source.c_str(), name, value.data(), value.size());
+      }
+      if (size >= 0 || errno != ERANGE) break;
+    }
+    if (size < 0) {
+      if (errno == ENODATA) continue;  // removed meanwhile
+      return errno;
+    }
+    if (const int injected = InjectedFailure(WriteStep::CopyAttribute, 0)) {
+      return injected;
+    }
+    if (::fsetxattr(fd, name, value.data(), static_cast<std::size_t>(size),
+                    0) != 0) {
+      return errno;
+    }
+  }
+  return 0;
 }
 
 // The file-creation mask, as open() applies it to a new file. Read from
@@ -297,6 +428,13 @@ void WriteTextFile(const std::string& path, std::string_view text) {
     RaiseIOErrorFromErrno(errno);
   }
 
+  // A device, a FIFO or a socket is never replaced: the text is written
+  // through it.
+  if (exists && !S_ISREG(st.st_mode)) {
+    WriteThrough(target, text);
+    return;
+  }
+
   // A file with more than one name is rewritten as the same file, so that
   // every name shows the new content.
   if (exists && st.st_nlink > 1) {
@@ -341,9 +479,16 @@ void WriteTextFile(const std::string& path, std::string_view text) {
   if (::fchmod(temp.Fd(), mode) != 0) RaiseIOErrorFromErrno(errno);
 
   int err = 0;
-  if (!WriteAll(temp.Fd(), text, err) || !SyncFile(temp.Fd(), err)) {
-    RaiseIOErrorFromErrno(err);
+  if (!WriteAll(temp.Fd(), text, err)) RaiseIOErrorFromErrno(err);
+  // The extended attributes (the ACL among them) go on after the bytes: a
+  // write takes some of them away (security.capability). One that cannot be
+  // kept keeps the file instead: it is rewritten where it is.
+  if (exists && CopyExtendedAttributes(target, temp.Fd()) != 0) {
+    temp.Discard();
+    WriteInPlace(target, text);
+    return;
   }
+  if (!SyncFile(temp.Fd(), err)) RaiseIOErrorFromErrno(err);
   if (const int closeErr = temp.Close()) RaiseIOErrorFromErrno(closeErr);
 
   int renameErr =

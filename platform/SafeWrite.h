@@ -10,11 +10,15 @@
 // over the target, so a failed write leaves the previous content intact. An
 // existing file without any write bit raises EInOutError(5) and stays
 // untouched, whoever runs the program; a symbolic link keeps pointing at its
-// file; the file keeps its owner, group and permissions, and a new file gets
-// the permissions the process's umask leaves of 0666. A file with more than
-// one hard link, one whose owner or group this process cannot give the new
+// file; the file keeps its owner, group, permissions and every extended
+// attribute (its ACL included), and a new file gets the permissions the
+// process's umask leaves of 0666. A file with more than one hard link, one
+// whose owner, group or extended attributes this process cannot give the new
 // file, and one in a folder that admits no new file are rewritten in place
-// (the same file, without that protection). Raises EInOutError on failure.
+// (the same file, without that protection). A target that is not a regular
+// file (a device, a FIFO, a socket) is never replaced: the text is written
+// through it, opened so that it never blocks (a FIFO without a reader fails
+// at once). Raises EInOutError on failure.
 void WriteTextFile(const std::string& path, std::string_view text);
 
 // Removes from dir the temporary files that interrupted writes left behind:

@@ -10,6 +10,8 @@ namespace safe_write_testing {
 enum class WriteStep {
   CreateTemp,  // creating the temporary file beside the target
   Chown,       // giving it the target's owner and group (when they differ)
+  ListAttributes,  // listing the target's extended attributes
+  CopyAttribute,   // giving the temporary file one of them (bytesWritten: 0)
   Write,       // before each chunk of bytes (bytesWritten so far given)
   Sync,        // flushing the written bytes to the disk
   Rename,      // moving the temporary file over the target
@@ -24,5 +26,9 @@ void SetWriteFailHook(WriteFailHook hook);
 // The size of the chunks the writer hands to the system, so that a test can
 // fail a write in its middle.
 inline constexpr std::size_t kWriteChunkSize = 64 * 1024;
+
+// How long a write through a file that is not a regular file (a FIFO, a
+// device) waits for the other end to take more bytes before it gives up.
+inline constexpr int kStallTimeoutMs = 2000;
 
 }  // namespace safe_write_testing

@@ -5,9 +5,9 @@
 # warns about other things than a Debug build); runs each fuzz target for a
 # bounded time (in parallel), a short smoke run of the window benchmarks, the
 # Release unit and window tests, then every test of the sanitizer build with
-# ctest. Fails on any failing test, any fuzz finding, any benchmark that
-# does not run.
-# Every test, fuzz run and benchmark keeps its temporary files under one
+# ctest, and as root the permission tests once more as an ordinary user.
+# Fails on any failing test, any fuzz finding, any benchmark that does not
+# run. Every test, fuzz run and benchmark keeps its temporary files under one
 # private TMPDIR, which must be empty when they are done.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
@@ -97,6 +97,42 @@ fi
 
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
+
+# The permission checks again as an ordinary user. Root may read and write
+# what the mode bits forbid, so run as root (as CI does) these tests skip
+# their refusals; here the file tests, and the hostile tests on unreadable
+# files, run once more as nobody (with "users" as a second group, so that a
+# file of another group of the same user is tried too), with temporary
+# folders of their own. The binaries and the leak suppressions are copied
+# there, so the run does not depend on whether nobody may enter the
+# checkout's folders.
+if [ "$(id -u)" = 0 ]; then
+  chmod 711 "$scratch_tmp"
+  unprivileged_tmp=$(mktemp -d)
+  mkdir -m 700 "$unprivileged_tmp/runtime"
+  mkdir "$unprivileged_tmp/bin"
+  cp "$build/tests/skicco_files_tests" "$build/tests/skicco_hostile_tests" \
+     "$root/tests/lsan.supp" "$unprivileged_tmp/bin/"
+  chown -R nobody:nogroup "$unprivileged_tmp"
+  for run in "skicco_files_tests:*" "skicco_hostile_tests:UnreadableSource*"; do
+    binary=${run%%:*}
+    filter=${run#*:}
+    log="$build/unprivileged-$binary.log"
+    echo "unprivileged tests: $binary --gtest_filter='$filter' as nobody (groups nogroup, users)"
+    if setpriv --reuid=nobody --regid=nogroup --groups=users \
+         env TMPDIR="$unprivileged_tmp" HOME="$unprivileged_tmp" \
+         XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
+         LSAN_OPTIONS="suppressions=$unprivileged_tmp/bin/lsan.supp:print_suppressions=0" \
+         "$unprivileged_tmp/bin/$binary" --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
+      echo "unprivileged tests: $binary passed ($(grep -o '[0-9]* tests\? from .* ran' "$log" | head -n 1))"
+    else
+      echo "unprivileged tests: $binary FAILED (log: $log)"
+      tail -n 40 "$log"
+      failed=1
+    fi
+  done
+  rm -rf "$unprivileged_tmp"
+fi
 
 leftovers=$(find "$scratch_tmp" -mindepth 1 -maxdepth 1 | head -n 20)
 if [ -n "$leftovers" ]; then

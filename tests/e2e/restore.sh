@@ -8,21 +8,16 @@ e2e_init "$1" "$2" restore
 
 header='\r\n\r\n\r\n\r\n0\r\n\r\n'
 
-# Waits until the file is a regular file (a FIFO would block the comparison).
-wait_regular_file() {
-  for _ in $(seq 1 $((E2E_TIMEOUT * 20))); do
-    [ -f "$1" ] && return 0
-    sleep 0.05
-  done
-  return 1
-}
-
 # 1. An autosave file that cannot be read (a FIFO): the first movement over
 #    the drawing after half a second shows one error box, later movements
-#    show none, and a line drawn afterwards is kept and autosaved.
+#    show none, and a line drawn afterwards is kept and autosaved (written
+#    through the FIFO to the reader that waits there; it stays a FIFO).
 fifo=$work/fifo
 mkdir -p "$fifo"
 mkfifo "$fifo/utolso_allapot.txt"
+# Bounded, so that a reader left waiting cannot hold up the clean-up.
+timeout $((E2E_TIMEOUT * 6)) cat "$fifo/utolso_allapot.txt" >"$work/fifo-read" &
+reader_pid=$!
 xdotool mousemove 1300 850
 if start_app "$fifo"; then
   sleep 0.6
@@ -43,16 +38,15 @@ if start_app "$fifo"; then
   if ! seen=$(wait_pixel $((MX + 200)) $((MY + 170)) 000000); then
     fail "the line drawn after the failed restore is not on the screen (pixel $seen)"
   fi
-  if wait_regular_file "$fifo/utolso_allapot.txt"; then
-    wait_file "$fifo/utolso_allapot.txt" "${header}V 100 150 300 190 clBlack 3\r\n" \
-      "autosave of the line drawn after the failed restore"
-  else
-    fail "the line drawn after the failed restore was not autosaved"
-  fi
+  wait_file "$work/fifo-read" "${header}V 100 150 300 190 clBlack 3\r\n" \
+    "autosave of the line drawn after the failed restore"
+  [ -p "$fifo/utolso_allapot.txt" ] || fail "the autosave FIFO was replaced"
   find_window '^Skicco$' >/dev/null && fail "an error box came with the drawing"
   screenshot restore-unreadable-line
   stop_app
 fi
+kill "$reader_pid" 2>/dev/null
+wait "$reader_pid" 2>/dev/null
 
 # 2. A previous picture, and the pointer resting on its line from before the
 #    start: a right click there after a second opens no menu and restores

@@ -1,16 +1,27 @@
 // Safe writing of text files, and the clean-up of what interrupted writes
 // left behind.
 #include <dirent.h>
+#include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cctype>
+#include <cstring>
+#include <chrono>
 #include <climits>
+#include <cstdint>
+#include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "file_test_support.h"
@@ -385,6 +396,327 @@ TEST_F(WriteTextFileTest, RaisesForPathsThatCannotHoldAFile) {
   EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"folder", "plain.txt"}));
 }
 
+// A file of this user but of another group keeps that group: the
+// replacement is handed to it (root may give any group; another user one of
+// its own groups).
+TEST_F(WriteTextFileTest, AFileOfAnotherGroupKeepsItsGroup) {
+  gid_t other = 65534;
+  if (::geteuid() != 0) {
+    std::vector<gid_t> groups(static_cast<std::size_t>(NGROUPS_MAX));
+    const int count = ::getgroups(static_cast<int>(groups.size()), groups.data());
+    ASSERT_GE(count, 0);
+    groups.resize(static_cast<std::size_t>(count));
+    other = ::getegid();
+    for (const gid_t g : groups) {
+      if (g != ::getegid()) other = g;
+    }
+    if (other == ::getegid()) {
+      GTEST_SKIP() << "this user is in one group only (the run as root covers it)";
+    }
+  }
+  WriteBytes("pic.txt", "old");
+  ASSERT_EQ(::chown("pic.txt", static_cast<uid_t>(-1), other), 0);
+  ASSERT_EQ(::chmod("pic.txt", 0664), 0);
+  const ino_t before = InodeOf("pic.txt");
+
+  WriteTextFile("pic.txt", "new\r\n");
+
+  EXPECT_EQ(ReadBytes("pic.txt"), "new\r\n");
+  EXPECT_EQ(OwnerOf("pic.txt").uid, ::geteuid());
+  EXPECT_EQ(OwnerOf("pic.txt").gid, other);
+  EXPECT_EQ(ModeOf("pic.txt"), 0664u);
+  EXPECT_NE(InodeOf("pic.txt"), before);  // replaced, not rewritten in place
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+}
+
+// Any one write bit makes a file writable for root, who may write whatever
+// the bits say; another user writes only through the owner's bit of its own
+// file. A file without any write bit is read-only for both.
+TEST_F(WriteTextFileTest, OneWriteBitDecidesWhetherAFileIsReadOnly) {
+  const bool root = ::geteuid() == 0;
+  for (const mode_t mode : {0644, 0200, 0020, 0002, 0464, 0446, 0444, 0000}) {
+    SCOPED_TRACE(::testing::Message() << std::oct << mode);
+    const bool writable = root ? (mode & 0222) != 0 : (mode & 0200) != 0;
+    WriteBytes("pic.txt", "old");
+    ASSERT_EQ(::chmod("pic.txt", mode), 0);
+    if (writable) {
+      WriteTextFile("pic.txt", "new");
+    } else {
+      ExpectWriteError("pic.txt", "new", kIoAccessDenied, "File access denied");
+    }
+    EXPECT_EQ(ModeOf("pic.txt"), mode);
+    ASSERT_EQ(::chmod("pic.txt", 0644), 0);
+    EXPECT_EQ(ReadBytes("pic.txt"), writable ? "new" : "old");
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Extended attributes and ACLs
+
+using Attributes = std::map<std::string, std::string>;
+
+// Every extended attribute of a file, name to value.
+Attributes AttributesOf(const std::string& path) {
+  Attributes result;
+  std::vector<char> names(64 * 1024);
+  const ssize_t size = ::listxattr(path.c_str(), names.data(), names.size());
+  EXPECT_GE(size, 0) << path << ": " << std::strerror(errno);
+  for (ssize_t at = 0; at < size;) {
+    const std::string name = names.data() + at;
+    at += static_cast<ssize_t>(name.size()) + 1;
+    std::vector<char> value(64 * 1024);
+    const ssize_t length = ::getxattr(path.c_str(), name.c_str(), value.data(), value.size());
+    EXPECT_GE(length, 0) << name;
+    result[name] = std::string(value.data(), static_cast<std::size_t>(std::max<ssize_t>(length, 0)));
+  }
+  return result;
+}
+
+// The bytes of a POSIX access ACL as the system keeps it in the
+// system.posix_acl_access attribute (little endian): the version, then
+// (tag, permissions, id) per entry in the order of the tags.
+std::string AclBytes(std::uint32_t otherUser) {
+  std::string bytes;
+  const auto put = [&bytes](std::uint32_t value, int size) {
+    for (int i = 0; i < size; ++i) bytes += static_cast<char>((value >> (8 * i)) & 0xff);
+  };
+  constexpr std::uint32_t kNoId = 0xffffffff;
+  put(2, 4);  // version
+  const struct {
+    std::uint16_t tag, perm;
+    std::uint32_t id;
+  } entries[] = {
+      {0x01, 6, kNoId},      // owner rw-
+      {0x02, 6, otherUser},  // a named user rw-
+      {0x04, 4, kNoId},      // owning group r--
+      {0x10, 6, kNoId},      // mask rw-
+      {0x20, 0, kNoId},      // others ---
+  };
+  for (const auto& e : entries) {
+    put(e.tag, 2);
+    put(e.perm, 2);
+    put(e.id, 4);
+  }
+  return bytes;
+}
+
+class ExtendedAttributesTest : public WriteTextFileTest {
+ protected:
+  // pic.txt with two user attributes (one empty) and an ACL granting
+  // another user read and write.
+  void MakeFileWithAttributes() {
+    WriteBytes("pic.txt", std::string(3000, 'o'));
+    ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+    if (::setxattr("pic.txt", "user.skicco.note", "kollega", 7, 0) != 0) {
+      FAIL() << "this file system keeps no user attributes: " << std::strerror(errno);
+    }
+    ASSERT_EQ(::setxattr("pic.txt", "user.empty", "", 0, 0), 0) << std::strerror(errno);
+    const std::string acl = AclBytes(1234);
+    ASSERT_EQ(::setxattr("pic.txt", "system.posix_acl_access", acl.data(), acl.size(), 0), 0)
+        << "no ACLs here: " << std::strerror(errno);
+  }
+};
+
+TEST_F(ExtendedAttributesTest, TheReplacementKeepsEveryAttributeAndTheAcl) {
+  MakeFileWithAttributes();
+  const Attributes before = AttributesOf("pic.txt");
+  ASSERT_EQ(before.size(), 3u);
+  ASSERT_EQ(before.count("system.posix_acl_access"), 1u);
+  const mode_t mode = ModeOf("pic.txt");
+  const ino_t inode = InodeOf("pic.txt");
+
+  WriteTextFile("pic.txt", "new\r\n");
+
+  EXPECT_EQ(ReadBytes("pic.txt"), "new\r\n");
+  EXPECT_NE(InodeOf("pic.txt"), inode);  // still the protected way
+  EXPECT_EQ(AttributesOf("pic.txt"), before);
+  EXPECT_EQ(ModeOf("pic.txt"), mode);
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+}
+
+// An attribute that cannot be given to the new file (not supported there,
+// not permitted), or attributes that cannot be listed, keep the file: it is
+// rewritten in place. A file system without attributes, or a file without
+// any, goes the usual way.
+TEST_F(ExtendedAttributesTest, AttributesThatCannotBeCopiedKeepTheFile) {
+  struct Case {
+    const char* name;
+    WriteStep step;
+    int err;
+    bool withAttributes;
+    bool inPlace;
+  };
+  const std::vector<Case> cases = {
+      {"copy not supported", WriteStep::CopyAttribute, ENOTSUP, true, true},
+      {"copy not permitted", WriteStep::CopyAttribute, EPERM, true, true},
+      {"copy refused", WriteStep::CopyAttribute, EACCES, true, true},
+      {"list fails", WriteStep::ListAttributes, EIO, true, true},
+      {"no attributes on this file system", WriteStep::ListAttributes, ENOTSUP, true, false},
+      {"a file without attributes", WriteStep::CopyAttribute, EPERM, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.withAttributes) {
+      MakeFileWithAttributes();
+    } else {
+      WriteBytes("pic.txt", "old");
+      ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+    }
+    const Attributes before = AttributesOf("pic.txt");
+    const mode_t mode = ModeOf("pic.txt");
+    const ino_t inode = InodeOf("pic.txt");
+    Inject(c.step, c.err);
+    WriteTextFile("pic.txt", "new\r\n");
+    safe_write_testing::SetWriteFailHook(nullptr);
+
+    EXPECT_EQ(ReadBytes("pic.txt"), "new\r\n");
+    EXPECT_EQ(InodeOf("pic.txt") == inode, c.inPlace);
+    if (c.inPlace) {
+      EXPECT_EQ(AttributesOf("pic.txt"), before);
+    }
+    EXPECT_EQ(ModeOf("pic.txt"), mode);
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Targets that are not regular files: never replaced, written through
+
+struct Node {
+  dev_t dev;
+  ino_t ino;
+  mode_t type;
+  dev_t rdev;
+  bool operator==(const Node&) const = default;
+};
+
+Node NodeOf(const std::string& path) {
+  struct stat st {};
+  EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+  return {st.st_dev, st.st_ino, st.st_mode & S_IFMT, st.st_rdev};
+}
+
+class SpecialTargetTest : public WriteTextFileTest {};
+
+// A FIFO is written through whatever its reader does: one without a reader
+// fails at once, one that stops reading fails after a while, one that goes
+// away fails (and does not end the program); none of them hangs, and the
+// FIFO is never replaced.
+TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
+  enum class Reader { None, ReadsAll, TakesNothing, Leaves };
+  struct Case {
+    const char* name;
+    Reader reader;
+    int err;  // 0: written
+  };
+  const std::vector<Case> cases = {
+      {"no reader", Reader::None, ENXIO},
+      {"a reader that takes everything", Reader::ReadsAll, 0},
+      {"a reader that takes nothing", Reader::TakesNothing, EAGAIN},
+      {"a reader that goes away", Reader::Leaves, EPIPE},
+  };
+  // More than a pipe holds, so that the writer has to wait for the reader.
+  std::string text;
+  for (int i = 0; text.size() < 4 * safe_write_testing::kWriteChunkSize; ++i) {
+    text += "V " + std::to_string(i) + " 2 3 4 clRed 3\r\n";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::mkfifo("pipe.txt", 0644), 0);
+    const Node before = NodeOf("pipe.txt");
+    const std::set<int> descriptors = OpenDescriptors();
+    int reader = -1;
+    int holder = -1;  // a writer of the test's own, so the reader sees no end early
+    std::string received;
+    std::thread drain;
+    if (c.reader != Reader::None) {
+      reader = ::open("pipe.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(reader, 0);
+      holder = ::open("pipe.txt", O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(holder, 0);
+      ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);  // blocking reads
+    }
+    if (c.reader == Reader::ReadsAll || c.reader == Reader::Leaves) {
+      const bool once = c.reader == Reader::Leaves;
+      drain = std::thread([reader, once, &received] {
+        char buffer[4096];
+        for (;;) {
+          const ssize_t n = ::read(reader, buffer, sizeof buffer);
+          if (n <= 0) break;
+          received.append(buffer, static_cast<std::size_t>(n));
+          if (once) break;
+        }
+        if (once) ::close(reader);
+      });
+    }
+    const auto start = std::chrono::steady_clock::now();
+    // Caught here, so that the reader thread is joined whatever happens.
+    int code = 0;
+    std::string message;
+    try {
+      WriteTextFile("pipe.txt", text);
+    } catch (const EInOutError& e) {
+      code = e.ErrorCode();
+      message = e.Message();
+    }
+    EXPECT_EQ(code, c.err) << message;
+    if (c.err != 0) {
+      EXPECT_EQ(message, "I/O error " + std::to_string(c.err));
+    }
+    const auto waited = std::chrono::steady_clock::now() - start;
+    if (c.reader == Reader::TakesNothing) {
+      EXPECT_GE(waited, std::chrono::milliseconds(safe_write_testing::kStallTimeoutMs));
+    }
+    if (holder >= 0) ::close(holder);
+    if (drain.joinable()) drain.join();
+    if (c.reader != Reader::Leaves && reader >= 0) ::close(reader);
+    if (c.reader == Reader::ReadsAll) {
+      EXPECT_EQ(received.size(), text.size());
+      EXPECT_TRUE(received == text) << "the bytes differ";
+    }
+    if (c.reader == Reader::Leaves) {
+      EXPECT_FALSE(received.empty());
+    }
+
+    EXPECT_EQ(NodeOf("pipe.txt"), before);  // the same FIFO
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pipe.txt"});
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+    ASSERT_EQ(::unlink("pipe.txt"), 0);
+  }
+}
+
+// A device is written through and stays the device: named directly (as a
+// name typed into the save dialog) or through a symbolic link (the autosave
+// file linked to the null device to turn it off). Root gets a null device
+// of its own in the test folder, so that a fault cannot reach the system's;
+// another user cannot replace the system's /dev/null and uses it.
+TEST_F(SpecialTargetTest, ADeviceIsWrittenThroughAndStaysTheDevice) {
+  std::string device = "/dev/null";
+  if (::geteuid() == 0) {
+    device = Path("null.txt");
+    ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, makedev(1, 3)), 0)
+        << std::strerror(errno);
+  }
+  const Node before = NodeOf(device);
+  ASSERT_TRUE(S_ISCHR(before.type));
+  ASSERT_EQ(::symlink(device.c_str(), "utolso_allapot.txt"), 0);
+  const std::set<std::string> entries = FolderEntries(root_);
+  const std::string text(2 * safe_write_testing::kWriteChunkSize + 9, 'x');
+  for (const std::string& path : {device, std::string("utolso_allapot.txt")}) {
+    SCOPED_TRACE(path);
+    const std::set<int> descriptors = OpenDescriptors();
+    WriteTextFile(path, text);
+    EXPECT_EQ(NodeOf(device), before);
+    struct stat st {};
+    ASSERT_EQ(::lstat("utolso_allapot.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    EXPECT_EQ(FolderEntries(root_), entries);
+    EXPECT_EQ(OpenDescriptors(), descriptors);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Leftovers of interrupted writes
 
@@ -465,6 +797,51 @@ TEST_F(StaleTempFilesTest, AMissingOrUnreadableFolderIsNoError) {
   WriteBytes("plain.txt", "x");
   RemoveStaleTempFiles(Path("plain.txt"));
   EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"plain.txt"});
+}
+
+// A writer of another user that still runs is alive although the system
+// does not let this process signal it (EPERM): its file stays. Root may
+// signal everyone, so as root the clean-up runs in a child that has become
+// an ordinary user, with the root test process as the live writer.
+TEST_F(StaleTempFilesTest, ALiveWriterOfAnotherUserKeepsItsFile) {
+  const std::string dead = TempName(EndedProcess(), "aZ09xY");
+  WriteBytes(dead, "partial");
+  if (::geteuid() != 0) {
+    struct stat init {};
+    if (::stat("/proc/1", &init) != 0 || init.st_uid == ::geteuid()) {
+      GTEST_SKIP() << "no process of another user to be seen here";
+    }
+    const std::string live = TempName(1, "aZ09xY");
+    WriteBytes(live, "partial");
+    ASSERT_EQ(::kill(1, 0), -1);
+    ASSERT_EQ(errno, EPERM);
+    RemoveStaleTempFiles(root_);
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{live});
+    return;
+  }
+  const std::string live = TempName(::getpid(), "aZ09xY");
+  WriteBytes(live, "partial");
+  ASSERT_EQ(::chmod(root_.c_str(), 0777), 0);  // the child removes files here
+  const pid_t child = ::fork();
+  if (child == 0) {
+    constexpr uid_t kNobody = 65534;
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
+      ::_exit(2);
+    }
+    if (::kill(::getppid(), 0) != -1 || errno != EPERM) ::_exit(3);
+    RemoveStaleTempFiles(".");  // the test folder is the current directory
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ::chmod(root_.c_str(), 0700);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user, "
+                                       "3: the liveness check saw no permission error";
+  // The ended writer's file went, so the child could remove files here.
+  EXPECT_EQ(FolderEntries(root_), std::set<std::string>{live});
 }
 
 // The clean-up run while a write is under way (here: from inside the

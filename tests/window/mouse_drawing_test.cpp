@@ -9,7 +9,9 @@
 #include <vector>
 
 #include <QTemporaryDir>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
@@ -293,6 +295,7 @@ class DeferredRestoreTest : public WindowTest {
  protected:
   void TearDown() override {
     safe_write_testing::SetWriteFailHook(nullptr);
+    if (fifoReader_ >= 0) ::close(fifoReader_);
     WindowTest::TearDown();
   }
   const std::string previous = kEmptyPicture + "V 100 300 300 300 clRed 3\r\n";
@@ -302,20 +305,32 @@ class DeferredRestoreTest : public WindowTest {
     Form1->Show();
   }
   // A FIFO in place of the autosave file: it exists, but reading it is
-  // refused.
+  // refused. The test holds its reading end open, so an autosave is written
+  // through the FIFO to the test.
   void MakeAutosaveUnreadable() {
     ::unlink(PathOf("utolso_allapot.txt").c_str());
     ASSERT_EQ(::mkfifo(PathOf("utolso_allapot.txt").c_str(), 0644), 0);
+    fifoReader_ = ::open(PathOf("utolso_allapot.txt").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(fifoReader_, 0);
   }
-  // The autosave file's bytes; reading a FIFO still in its place would wait
-  // for a writer for ever.
+  // The autosave file's bytes; from the FIFO, what was written through it
+  // (it must still be the FIFO).
   std::string Autosave() const {
     struct stat st;
-    if (::stat(PathOf("utolso_allapot.txt").c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
-      return "(no regular file)";
+    if (::stat(PathOf("utolso_allapot.txt").c_str(), &st) != 0) return "(no file)";
+    if (fifoReader_ < 0) {
+      return S_ISREG(st.st_mode) ? ReadFile("utolso_allapot.txt") : "(no regular file)";
     }
-    return ReadFile("utolso_allapot.txt");
+    if (!S_ISFIFO(st.st_mode)) return "(the FIFO was replaced)";
+    std::string bytes;
+    char buffer[4096];
+    ssize_t n = 0;
+    while ((n = ::read(fifoReader_, buffer, sizeof buffer)) > 0) {
+      bytes.append(buffer, static_cast<std::size_t>(n));
+    }
+    return bytes;
   }
+  int fifoReader_ = -1;
   static ScriptedDialogs::Message AccessDenied() {
     return {ScriptedDialogs::Kind::kError, Application->Title(), "File access denied."};
   }
