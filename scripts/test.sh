@@ -124,7 +124,7 @@ if [ "$(id -u)" = 0 ]; then
          XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
          LSAN_OPTIONS="suppressions=$unprivileged_tmp/bin/lsan.supp:print_suppressions=0" \
          "$unprivileged_tmp/bin/$binary" --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
-      echo "unprivileged tests: $binary passed ($(grep -o '[0-9]* tests\? from .* ran' "$log" | head -n 1))"
+      echo "unprivileged tests: $binary passed ($(grep -o '[0-9]* tests\? from .* ran' "$log" | tail -n 1))"
     else
       echo "unprivileged tests: $binary FAILED (log: $log)"
       tail -n 40 "$log"
