@@ -4,11 +4,16 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QLineEdit>
+#include <climits>
+#include <set>
 
 #include "dialogs/FelhAdatok.h"
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
+#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/StdCtrls.h"
@@ -178,6 +183,26 @@ TEST_F(MainWindowTest, SaveLoadAndUserDataButtonsShowTheirDialogs) {
   EXPECT_TRUE(Form4->Visible());
   Form1->ButtonFelhAdatok->click();
   EXPECT_TRUE(Form2->Visible());
+}
+
+// No text field of the five windows cuts what is written or typed into it
+// (the date picker's own line holds only a date).
+TEST_F(MainWindowTest, NoEditFieldHasALengthLimit) {
+  CreateWindows();
+  const std::set<QLineEdit*> expected = {
+      Form1->EditLineWidth, Form2->EditNev,       Form2->EditEmail,
+      Form2->EditCim,       Form2->EditIrsz,      Form3->EditFileName,
+      FormColorWidthSet->EditWidth};
+  std::set<QLineEdit*> found;
+  for (QWidget* window : std::initializer_list<QWidget*>{Form1, Form2, Form3, Form4,
+                                                         FormColorWidthSet}) {
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+      if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr) continue;
+      found.insert(edit);
+      EXPECT_EQ(edit->maxLength(), INT_MAX) << edit->window()->windowTitle().toStdString();
+    }
+  }
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace
