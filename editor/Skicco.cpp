@@ -113,8 +113,15 @@ void TForm1::FormCreate() {
     Application->ShowException(error);
   }
 
-  if (!FileExists(kBackupFile)) CreateEmptyFile(kBackupFile);
-  if (!FileExists(kAutosaveFile)) CreateEmptyFile(kAutosaveFile);
+  // So is a state file that cannot be created: the other one, the tool, the
+  // size limits, the layout and the context menu come all the same.
+  for (const char* stateFile : {kBackupFile, kAutosaveFile}) {
+    try {
+      if (!FileExists(stateFile)) CreateEmptyFile(stateFile);
+    } catch (const std::exception& error) {
+      Application->ShowException(error);
+    }
+  }
 
   aktiv_button = ShapeKind::Vonal;
 

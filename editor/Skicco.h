@@ -117,6 +117,9 @@ class TForm1 : public TForm, public PictureHost {
   // Runs that restore now if it has not run yet, so a change made before the
   // first mouse movement never overwrites the previous picture.
   void RestoreBeforeFirstChange();
+
+  // A redraw's error box is open.
+  bool redrawBoxOpen_ = false;
 };
 
 extern TForm1* Form1;

@@ -66,8 +66,10 @@ void TForm1::Alakzat_Rajzolasa(int32_t X, int32_t Y) {
 
 // A shape that cannot be drawn never blocks the others or the autosave: the
 // redraw draws every shape it can, with the same pens as if it had drawn them
-// all, writes the autosave with every stored shape, and only then shows the
-// first failure in the error box.
+// all. A redraw that autosaves writes the autosave with every stored shape and
+// only then shows the first failure in the error box; a redraw that only
+// repaints (a resize, a colour tried out) skips the shape silently, so that a
+// stream of resize events never becomes a stream of boxes.
 void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   TCanvas& canvas = *Canvas();
   TPen& pen = canvas.Pen();
@@ -94,18 +96,21 @@ void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
       });
     }
   });
-  if (SaveIt) {
-    SetCurrentDir(Exe_Dir);
-    SavePicToFile("utolso_allapot.txt");
-  }
+  if (!SaveIt) return;
+  SetCurrentDir(Exe_Dir);
+  SavePicToFile("utolso_allapot.txt");
   // Shown here rather than passed on, so that the handler that asked for the
   // redraw still finishes its work (the colour dialog's autosave and close).
-  if (firstError) {
+  // The box is modal and runs its own event loop, in which further redraws
+  // can run: while it is open, no other redraw opens one.
+  if (firstError && !redrawBoxOpen_) {
+    redrawBoxOpen_ = true;
     try {
       std::rethrow_exception(firstError);
     } catch (const std::exception& error) {
       Application->ShowException(error);
     }
+    redrawBoxOpen_ = false;
   }
 }
 

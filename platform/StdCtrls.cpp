@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <limits>
 
 #include "platform/Application.h"
 #include "platform/QtColor.h"
@@ -49,6 +50,9 @@ void TLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 void TLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
 TEdit::TEdit(QWidget* parent) : TControlOf<QLineEdit>(parent) {
+  // An edit field has no length limit of its own: QLineEdit's default of
+  // 32,767 characters would cut longer stored texts.
+  setMaxLength(std::numeric_limits<int>::max());
   connect(this, &QLineEdit::textChanged, this, [this] {
     if (OnChange) Guarded(OnChange);
   });

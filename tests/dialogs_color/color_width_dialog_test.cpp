@@ -810,9 +810,10 @@ TEST_F(ColorWidthDialogTest, AFailingAutosaveKeepsTheNewValuesAndTheDialogOpen) 
   EXPECT_NE(ReadFile(kAutosave).find("V 100 200 300 200 clYellow 9\r\n"), std::string::npos);
 }
 
-// A shape that cannot be drawn (from a hand-edited file) is reported once per
-// redraw, and neither keeps a width change from the autosave nor keeps "Ok"
-// from closing the dialog.
+// A shape that cannot be drawn (from a hand-edited file) keeps neither a
+// width change from the autosave nor "Ok" from closing the dialog. The
+// redraws of a colour tried out and of a width typed only repaint and show
+// no box; "Ok", whose redraw autosaves, reports the shape once.
 TEST_F(ColorWidthDialogTest, AnUndrawableShapeKeepsNeitherTheAutosaveNorTheClosing) {
   const std::string undrawable = "K -2147483648 300 5 clBlack 3\r\n";
   std::string rest = kShapeLines.substr(27);
@@ -823,14 +824,19 @@ TEST_F(ColorWidthDialogTest, AnUndrawableShapeKeepsNeitherTheAutosaveNorTheClosi
   ResetObservations();
   const Message overflow{Kind::kError, Application->Title(), "Integer overflow."};
 
+  dialogs.QueueColor(kYellow);
+  FormColorWidthSet->ButtonColor1->click();
+  EXPECT_EQ(Pixel(kLine0), QColor(Qt::yellow));
+  EXPECT_EQ(Saves(), 0);
+  EXPECT_TRUE(dialogs.Messages().empty());
+
   FormColorWidthSet->EditWidth->SetText("9");
-  const std::string picture = "V 100 200 300 200 clRed 9\r\n" + rest;
+  const std::string picture = "V 100 200 300 200 clYellow 9\r\n" + rest;
   EXPECT_EQ(Picture(), picture);
   EXPECT_EQ(Saves(), 1);
   EXPECT_EQ(ReadFile(kAutosave), kEmptyPicture + picture);
-  EXPECT_EQ(dialogs.Messages(), std::vector<Message>{overflow});
+  EXPECT_TRUE(dialogs.Messages().empty());
 
-  dialogs.ClearMessages();
   FormColorWidthSet->ButtonChange->click();
   EXPECT_FALSE(FormColorWidthSet->Visible());
   EXPECT_EQ(Saves(), 2);

@@ -372,6 +372,33 @@ TEST_F(UserDataTest, UntouchedDateAndBlanksAreStoredAsShown) {
   EXPECT_EQ(Form1->customer.irsz, 42);
 }
 
+// Stored texts longer than an edit field's usual limit of 32,767 characters
+// come into the fields whole and go back to the file whole.
+TEST_F(UserDataTest, LongStoredTextsArePrefilledAndSavedWhole) {
+  std::string nev = "Kiss ";
+  for (int i = 0; i < 40'000; ++i) nev += "é";  // two bytes each
+  std::string cim = "Fő utca 1 ";
+  cim.append(40'000, 'x');
+  const std::string header = nev + "\r\nkiss@pelda.hu\r\n2001/12/31\r\n" + cim + "\r\n31";
+  WriteFile("FelhAdatok.txt", header + "\r\n\r\n");
+  CreateWindows();
+  dialogs.ClearMessages();
+
+  Form1->ButtonFelhAdatok->click();
+  ASSERT_TRUE(Form2->Visible());
+  EXPECT_TRUE(Form2->EditNev->Text() == nev) << Form2->EditNev->Text().size() << " bytes";
+  EXPECT_TRUE(Form2->EditCim->Text() == cim) << Form2->EditCim->Text().size() << " bytes";
+  ASSERT_EQ(State(), "nev ok, email ok, cim ok, irsz ok, save");
+
+  WriteFile("FelhAdatok.txt", "");
+  Form2->ButtonSaveProfile->click();
+  const std::string written = ReadFile("FelhAdatok.txt");
+  EXPECT_TRUE(written == header + "\r\n\r\n") << written.size() << " bytes written";
+  EXPECT_TRUE(Form1->customer.nev == nev) << Form1->customer.nev.size() << " bytes";
+  EXPECT_TRUE(Form1->customer.cim == cim) << Form1->customer.cim.size() << " bytes";
+  EXPECT_EQ(dialogs.Messages().size(), 1u);
+}
+
 TEST_F(UserDataTest, AFailedWriteLeavesTheDialogOpenWithoutMessage) {
   CreateWindows();
   // A folder where the file should go: the file cannot be written.

@@ -73,6 +73,27 @@ TEST_F(ControlsTest, ChangeHandlerThatRewritesTheTextRunsNested) {
             QApplication::palette(edit).color(QPalette::Base));
 }
 
+// An edit field takes texts of any length, written or typed, where a bare
+// QLineEdit stops at 32,767 characters.
+TEST_F(ControlsTest, EditKeepsTextsOfAnyLength) {
+  auto* edit = new TEdit(&form);
+  std::string seen;
+  edit->OnChange = [&] { seen = edit->Text(); };
+  std::string text;
+  for (int i = 0; i < 20'000; ++i) text += "ő,";  // 40,000 characters
+  edit->SetText(text);
+  EXPECT_TRUE(edit->Text() == text) << edit->Text().size() << " bytes";
+  EXPECT_TRUE(seen == text) << seen.size() << " bytes";
+
+  form.Show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+  edit->setFocus();
+  edit->end(false);
+  QTest::keyClicks(edit, "ab");
+  EXPECT_TRUE(edit->Text() == text + "ab") << edit->Text().size() << " bytes";
+  EXPECT_TRUE(seen == text + "ab") << seen.size() << " bytes";
+}
+
 TEST_F(ControlsTest, ButtonClickRunsItsHandlerGuarded) {
   auto* button = new TButton(&form);
   button->SetBounds(17, 48, 75, 25);

@@ -259,6 +259,26 @@ TEST_F(FormMouseTest, AMovementMadeUpForAPressIsNotReported) {
                                           {"up", mbRight, {}, 80, 20}}));
 }
 
+// A real movement with a press right after it at the same place, both taken
+// in before the event loop runs again (as when the program was busy): the
+// press comes at another time than the movement, so the pointer did move,
+// and the movement is reported before the press.
+TEST_F(FormMouseTest, AMovementBeforeAPressAtTheSamePlaceButAnotherTimeIsReported) {
+  {
+    MouseDriver mouse(&form);
+    mouse.Move({20, 30});
+    received.clear();
+    mouse.RunEventLoopBetweenEvents(false);
+    mouse.Move({40, 50});
+    mouse.Press(Qt::LeftButton, {40, 50});
+    mouse.Release(Qt::LeftButton, {40, 50});
+  }
+  QCoreApplication::processEvents();
+  EXPECT_EQ(received, (std::vector<Event>{{"move", mbLeft, {}, 40, 50},
+                                          {"down", mbLeft, {ssLeft}, 40, 50},
+                                          {"up", mbLeft, {}, 40, 50}}));
+}
+
 struct ShiftCase {
   const char* name;
   Qt::MouseButton button;

@@ -51,6 +51,12 @@ TEST(CutMessageText, WhatDoesNotFitEndsInAnEllipsis) {
       {"no room at all", "abc", 0, 0, kEllipsis},
       {"a surrogate pair stays whole",
        "ab" + QString::fromUtf8("\xF0\x9F\x98\x80") + "cd", 3, 1, "ab" + kEllipsis},
+      // The room ends after the high half of the pair: the cut steps back
+      // before the whole pair.
+      {"a cut between the halves of a surrogate pair",
+       "abc" + QString::fromUtf8("\xF0\x9F\x98\x80") + "d", 5, 1, "abc" + kEllipsis},
+      {"the same on a later row",
+       "x\nabc" + QString::fromUtf8("\xF0\x9F\x98\x80") + "d", 5, 2, "x\nabc" + kEllipsis},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

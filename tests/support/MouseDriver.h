@@ -33,6 +33,9 @@ class MouseDriver {
     // Far apart in time from the next click: no double click by accident.
     timestamp_ += 10000;
   }
+  // Whether the event loop runs after each event (it does unless told): a
+  // program busy elsewhere gets several events of the window system in one go.
+  void RunEventLoopBetweenEvents(bool run) { runEventLoop_ = run; }
   // Two clicks in quick succession at one place.
   void DoubleClick(Qt::MouseButton button, QPoint pos) {
     held_ |= button;
@@ -50,11 +53,12 @@ class MouseDriver {
     timestamp_ += 10;
     qt_handleMouseEvent(window_, QPointF(pos), window_->mapToGlobal(QPointF(pos)), held_,
                         button, type, mods, timestamp_);
-    QCoreApplication::processEvents();
+    if (runEventLoop_) QCoreApplication::processEvents();
   }
 
   QWindow* window_;
   Qt::MouseButtons held_;
   QPoint last_;
+  bool runEventLoop_ = true;
   static inline int timestamp_ = 1000000;
 };

@@ -17,14 +17,17 @@ ScriptedDialogs::~ScriptedDialogs() {
 
 void ScriptedDialogs::ShowMessage(const std::string& text) {
   messages_.push_back({Kind::kMessage, Application->Title(), text});
+  BoxOpen();
 }
 
 void ScriptedDialogs::ShowError(const std::string& caption, const std::string& text) {
   messages_.push_back({Kind::kError, caption, text});
+  BoxOpen();
 }
 
 bool ScriptedDialogs::Confirm(const std::string& text) {
   messages_.push_back({Kind::kConfirm, "Confirm", text});
+  BoxOpen();
   if (confirms_.empty()) {
     ADD_FAILURE() << "unexpected confirmation question: " << text;
     return false;
@@ -32,6 +35,13 @@ bool ScriptedDialogs::Confirm(const std::string& text) {
   const bool answer = confirms_.front();
   confirms_.pop_front();
   return answer;
+}
+
+void ScriptedDialogs::BoxOpen() {
+  if (!whileOpen_ || inWhileOpen_) return;
+  inWhileOpen_ = true;
+  whileOpen_();
+  inWhileOpen_ = false;
 }
 
 bool ScriptedDialogs::PickColor(TColor initial, TColor& chosen) {

@@ -5,6 +5,7 @@
 
 #include <QPoint>
 #include <deque>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -34,6 +35,10 @@ class ScriptedDialogs : public Dialogs {
   // -1: the user dismisses the menu.
   void QueueMenuChoice(int index) { menuChoices_.push_back(index); }
 
+  // Runs `act` while each box is open: inside the call that shows it, after
+  // it is recorded. A box shown from within `act` is only recorded.
+  void WhileOpen(std::function<void()> act) { whileOpen_ = std::move(act); }
+
   // Every box shown so far (messages, errors and confirmation questions).
   const std::vector<Message>& Messages() const { return messages_; }
   void ClearMessages() { messages_.clear(); }
@@ -51,6 +56,9 @@ class ScriptedDialogs : public Dialogs {
   int PopupMenu(const std::vector<std::string>& captions, QPoint screenPos) override;
 
  private:
+  // Runs the WhileOpen action, unless it is already running.
+  void BoxOpen();
+
   std::vector<Message> messages_;
   std::deque<bool> confirms_;
   std::deque<std::optional<TColor>> colors_;
@@ -58,6 +66,8 @@ class ScriptedDialogs : public Dialogs {
   std::vector<TColor> colorRequests_;
   std::vector<std::vector<std::string>> menuRequests_;
   std::vector<QPoint> menuPositions_;
+  std::function<void()> whileOpen_;
+  bool inWhileOpen_ = false;
   Dialogs* previous_;
 };
 

@@ -107,43 +107,113 @@ TEST_F(DrawingTest, ARectangleDraggedBackwardsCoversTheSamePixels) {
 
 // Shapes whose bounds leave the 32-bit range (from hand-edited files) are
 // skipped; the shapes after them are drawn, the autosave holds every stored
-// shape, and each redraw reports its first error once, after the save.
+// shape, and each redraw reports its first error once, when the autosave has
+// already been written.
 TEST_F(DrawingTest, ARedrawSkipsShapesItCannotDrawAndAutosavesThemAll) {
   constexpr TColor kBlue = 0xFF0000;
+  const TRombusz tooWide{{100, 100}, 2000000000, 1, clRed, 0};
+  const std::string tooWideLine = "R 100 100 2000000000 clRed 1\r\n";
   struct Case {
     const char* what;
     std::vector<TKor> circles;
-    std::string circleLines;
+    std::vector<TRombusz> rhombuses;  // drawn before a blue one that can be drawn
+    std::string shapeLines;
     std::string error;
   };
   const std::vector<Case> cases = {
       {"two circles and a rhombus fail",
        {{{INT32_MIN, 300}, 5, 3, clBlack, 0}, {{2147483000, 10}, 900, 3, clRed, 0}},
-       "K -2147483648 300 5 clBlack 3\r\nK 2147483000 10 900 clRed 3\r\n",
+       {tooWide},
+       "K -2147483648 300 5 clBlack 3\r\nK 2147483000 10 900 clRed 3\r\n" + tooWideLine,
        "Integer overflow."},
-      {"only the rhombus fails", {}, "", "Range check error."},
+      {"only the rhombus fails", {}, {tooWide}, tooWideLine, "Range check error."},
+      {"a range error before an overflow",
+       {},
+       {tooWide, {{2147483647, 0}, 1, 1, clRed, 0}},
+       tooWideLine + "R 2147483647 0 1 clRed 1\r\n",
+       "Range check error."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Form1->CanvasTorol();
     dialogs.ClearMessages();
-    WriteFile("utolso_allapot.txt", "before");
     Form1->shapes.Clear();
     Form1->korok = c.circles;
-    Form1->rombuszok.push_back({{100, 100}, 2000000000, 1, clRed, 0});
+    Form1->rombuszok = c.rhombuses;
     Form1->rombuszok.push_back({{300, 300}, 50, 1, kBlue, 0});
+    const std::string autosave = kEmptyPicture + c.shapeLines + "R 300 300 50 clBlue 1\r\n";
+    std::vector<std::string> autosaveWhileBoxOpen;
+    dialogs.WhileOpen([&] { autosaveWhileBoxOpen.push_back(ReadFile("utolso_allapot.txt")); });
     for (int run = 0; run < 2; ++run) {
+      WriteFile("utolso_allapot.txt", "before");
       Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
     }
     const ScriptedDialogs::Message box{ScriptedDialogs::Kind::kError, Application->Title(),
                                        c.error};
     EXPECT_EQ(dialogs.Messages(), (std::vector{box, box}));
-    EXPECT_EQ(ReadFile("utolso_allapot.txt"),
-              kEmptyPicture + c.circleLines +
-                  "R 100 100 2000000000 clRed 1\r\nR 300 300 50 clBlue 1\r\n");
-    // The rhombus after the failing one is drawn: its right vertex.
+    EXPECT_EQ(autosaveWhileBoxOpen, (std::vector{autosave, autosave}));
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), autosave);
+    // The rhombus after the failing ones is drawn: its right vertex.
     EXPECT_EQ(Pixel(350, 300), QColor(Qt::blue));
   }
+}
+
+// A redraw that only repaints (a resize; the colour dialog's tries) skips a
+// shape it cannot draw without a box, draws the rest and writes nothing.
+TEST_F(DrawingTest, ARedrawThatOnlyRepaintsSkipsSilently) {
+  Form1->Show();
+  Form1->Program_Started = false;
+  Form1->korok.push_back({{2147483000, 10}, 900, 3, clRed, 0});
+  Form1->rombuszok.push_back({{300, 300}, 50, 1, 0xFF0000, 0});
+  struct Case {
+    const char* what;
+    void (*redraw)();
+  };
+  const Case cases[] = {
+      {"resize", [] { Form1->SetWidth(Form1->Width() + 40); }},
+      {"redraw without autosave", [] { Form1->Rajz_Betolt_Strukturabol(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Form1->CanvasTorol();
+    WriteFile("utolso_allapot.txt", "before");
+    Guarded(c.redraw);
+    EXPECT_TRUE(dialogs.Messages().empty());
+    EXPECT_EQ(Pixel(350, 300), QColor(Qt::blue));
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), "before");
+  }
+}
+
+// The error box is modal and runs an event loop: while a redraw's box is
+// open, the redraws that run (resizes, one that autosaves) open no box of
+// their own, though they still draw and autosave. Once it is closed, the next
+// redraw reports again.
+TEST_F(DrawingTest, NoRedrawOpensABoxWhileAnotherRedrawsBoxIsOpen) {
+  Form1->Show();
+  Form1->Program_Started = false;
+  Form1->korok.push_back({{2147483000, 10}, 900, 3, clRed, 0});
+  Form1->vonalak.push_back({{100, 150}, {300, 190}, 3, clBlack, 0});
+  const std::string autosave =
+      kEmptyPicture + "V 100 150 300 190 clBlack 3\r\nK 2147483000 10 900 clRed 3\r\n";
+  bool nestedDone = false;
+  dialogs.WhileOpen([&] {
+    for (int i = 1; i <= 8; ++i) Form1->SetWidth(Form1->Width() + 10);
+    WriteFile("utolso_allapot.txt", "before");
+    Form1->CanvasTorol();
+    Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+    EXPECT_EQ(ReadFile("utolso_allapot.txt"), autosave);
+    EXPECT_FALSE(White(200, 170));
+    nestedDone = true;
+  });
+  Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+  EXPECT_TRUE(nestedDone);
+  const ScriptedDialogs::Message overflow{ScriptedDialogs::Kind::kError, Application->Title(),
+                                          "Integer overflow."};
+  EXPECT_EQ(dialogs.Messages(), std::vector{overflow});
+
+  dialogs.WhileOpen({});
+  Guarded([] { Form1->Rajz_Betolt_Strukturabol(true); });
+  EXPECT_EQ(dialogs.Messages(), (std::vector{overflow, overflow}));
 }
 
 // A skipped shape still sets the pen as it would have been set: the picture
@@ -156,7 +226,7 @@ TEST_F(DrawingTest, ASkippedShapeLeavesThePenAsIfItHadBeenDrawn) {
   Form1->rombuszok.push_back({{600, 300}, 2000000000, 7, clMaroon, 0});
   Form1->CanvasTorol();
   Guarded([] { Form1->Rajz_Betolt_Strukturabol(false); });
-  EXPECT_EQ(dialogs.Messages().size(), 1u);
+  EXPECT_TRUE(dialogs.Messages().empty());
   EXPECT_EQ(Form1->Canvas()->Pen().Width(), 7);
   EXPECT_EQ(Form1->Canvas()->Pen().Color(), clMaroon);
   const QImage skipped = Form1->Canvas()->Image().copy();

@@ -4,11 +4,19 @@
 #include <string>
 #include <vector>
 
+#include <QAbstractSpinBox>
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <algorithm>
+#include <QLineEdit>
+#include <climits>
+#include <set>
 
 #include "dialogs/FelhAdatok.h"
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
+#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/StdCtrls.h"
@@ -79,6 +87,60 @@ TEST_F(MainWindowTest, UnreadableUserDataAreReportedAndTheStartGoesOn) {
   ASSERT_NE(Form1->DeleteItem, nullptr);
   EXPECT_EQ(Form1->SetColorWidthItem->Caption(), "Szín/Szélesség");
   EXPECT_EQ(Form1->DeleteItem->Caption(), "Törlés");
+}
+
+// A state file that cannot be created is reported with its full name, and
+// the start goes on: the other state file, the tool, the size limits, the
+// layout and the context menu are all there afterwards.
+TEST_F(MainWindowTest, AStateFileThatCannotBeCreatedIsReportedAndTheStartGoesOn) {
+  struct Case {
+    std::vector<std::string> folders;  // state file names taken by folders
+  };
+  const std::vector<Case> cases = {
+      {{"torolt_kepernyo.txt"}},
+      {{"utolso_allapot.txt"}},
+      {{"torolt_kepernyo.txt", "utolso_allapot.txt"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folders.size() == 2 ? "both" : c.folders[0]);
+    for (const char* name : {"torolt_kepernyo.txt", "utolso_allapot.txt"}) {
+      QDir(QString::fromStdString(Dir())).remove(name);
+    }
+    std::vector<ScriptedDialogs::Message> boxes;
+    for (const std::string& name : c.folders) {
+      ASSERT_TRUE(QDir(QString::fromStdString(Dir())).mkdir(QString::fromStdString(name)));
+      boxes.push_back({ScriptedDialogs::Kind::kError, Application->Title(),
+                       "Cannot create file \"" + PathOf(name) + "\". Is a directory."});
+    }
+    dialogs.ClearMessages();
+    CreateWindows();
+
+    EXPECT_EQ(dialogs.Messages(), boxes);
+    for (const char* name : {"torolt_kepernyo.txt", "utolso_allapot.txt"}) {
+      const bool folder = std::find(c.folders.begin(), c.folders.end(), name) != c.folders.end();
+      EXPECT_EQ(QFileInfo(QString::fromStdString(PathOf(name))).isDir(), folder) << name;
+      if (!folder) {
+        EXPECT_EQ(ReadFile(name), "") << name;
+      }
+    }
+    EXPECT_EQ(Form1->Caption(), "Skicco - Aktív: Vonal rajzolás");
+    EXPECT_EQ(Form1->aktiv_button, ShapeKind::Vonal);
+    EXPECT_EQ(Form1->ButtonColor->Left(), Form1->Width() - Form1->ButtonColor->Width() - 40);
+    EXPECT_EQ(Form1->ButtonSave->Top(), Form1->Height() - Form1->ButtonSave->Height() - 21);
+    Form1->SetWidth(600);
+    Form1->SetHeight(200);
+    EXPECT_EQ(Form1->Width(), 700);
+    EXPECT_EQ(Form1->Height(), 300);
+    ASSERT_NE(Form1->SetColorWidthItem, nullptr);
+    ASSERT_NE(Form1->DeleteItem, nullptr);
+    EXPECT_EQ(Form1->SetColorWidthItem->Caption(), "Szín/Szélesség");
+    EXPECT_EQ(Form1->DeleteItem->Caption(), "Törlés");
+
+    for (const std::string& name : c.folders) {
+      ASSERT_TRUE(QDir(QString::fromStdString(Dir())).rmdir(QString::fromStdString(name)));
+    }
+    Application->DestroyForms();
+  }
 }
 
 TEST_F(MainWindowTest, StateFilesGoToTheWorkingDirectoryNotTheProgramFolder) {
@@ -178,6 +240,26 @@ TEST_F(MainWindowTest, SaveLoadAndUserDataButtonsShowTheirDialogs) {
   EXPECT_TRUE(Form4->Visible());
   Form1->ButtonFelhAdatok->click();
   EXPECT_TRUE(Form2->Visible());
+}
+
+// No text field of the five windows cuts what is written or typed into it
+// (the date picker's own line holds only a date).
+TEST_F(MainWindowTest, NoEditFieldHasALengthLimit) {
+  CreateWindows();
+  const std::set<QLineEdit*> expected = {
+      Form1->EditLineWidth, Form2->EditNev,       Form2->EditEmail,
+      Form2->EditCim,       Form2->EditIrsz,      Form3->EditFileName,
+      FormColorWidthSet->EditWidth};
+  std::set<QLineEdit*> found;
+  for (QWidget* window : std::initializer_list<QWidget*>{Form1, Form2, Form3, Form4,
+                                                         FormColorWidthSet}) {
+    for (QLineEdit* edit : window->findChildren<QLineEdit*>()) {
+      if (qobject_cast<QAbstractSpinBox*>(edit->parentWidget()) != nullptr) continue;
+      found.insert(edit);
+      EXPECT_EQ(edit->maxLength(), INT_MAX) << edit->window()->windowTitle().toStdString();
+    }
+  }
+  EXPECT_EQ(found, expected);
 }
 
 }  // namespace
