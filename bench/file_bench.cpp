@@ -16,9 +16,10 @@
 
 #include "BareDrawingFile.h"
 #include "BenchSupport.h"
-#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "model/DrawingFile.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextReader.h"
 
 namespace {
 

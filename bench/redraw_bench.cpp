@@ -21,7 +21,7 @@
 #include "BenchSupport.h"
 #include "PixelSpans.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "dialogs/SaveFileName.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 TForm3* Form3 = nullptr;
 

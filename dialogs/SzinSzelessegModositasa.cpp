@@ -5,8 +5,8 @@
 #include "dialogs/WidthField.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 TFormColorWidthSet* FormColorWidthSet = nullptr;
 

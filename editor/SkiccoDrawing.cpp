@@ -6,7 +6,7 @@
 #include "model/Geometry.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

@@ -1,9 +1,11 @@
 // Writing and reading drawing files, and reading the user data file.
 #include "dialogs/SzinSzelessegModositasa.h"
-#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
+#include "model/DrawingFile.h"
 #include "platform/Dialogs.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextReader.h"
 
 void TForm1::SavePicToString() {
   rajz.clear();

@@ -3,13 +3,13 @@
 #include <cmath>
 #include <type_traits>
 
+#include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/HitTest.h"
-#include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 void TForm1::ButtonKepTorlesClick() {
   SetCurrentDir(Exe_Dir);

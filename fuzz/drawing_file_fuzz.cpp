@@ -9,7 +9,7 @@
 
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 

@@ -18,11 +18,12 @@
 
 #include "CountingDialogs.h"
 #include "FuzzCheck.h"
-#include "model/DrawingFile.h"
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
+#include "model/DrawingFile.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/TextReader.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 

@@ -13,11 +13,11 @@
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
-#include "platform/SafeWriteTesting.h"
 #include "platform/Application.h"
-#include "support/ShapeKindPrint.h"
+#include "platform/FileSystem.h"
+#include "platform/SafeWriteTesting.h"
 #include "support/MouseDriver.h"
+#include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 
 namespace {
