@@ -111,10 +111,10 @@ BENCHMARK(BM_ReadMillionShapesBound)->Unit(benchmark::kMillisecond);
 
 void BM_WriteMillionShapes(benchmark::State& state) {
   EnsureWindows();
-  Form1->shapes = MixedShapes(kShapes);
+  Form1->ReplaceShapes(MixedShapes(kShapes));
   const std::string path = ScratchDir() + "/million_written.txt";
   for (auto _ : state) Form1->SavePicToFile(path);
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_WriteMillionShapes)->Unit(benchmark::kMillisecond);
@@ -127,9 +127,9 @@ void BM_WriteMillionShapesBound(benchmark::State& state) {
   std::vector<char> buffer;
   static const bool checked = [&] {
     const std::string programPath = ScratchDir() + "/million_program.txt";
-    Form1->shapes = lists;
+    Form1->ReplaceShapes(lists);
     Form1->SavePicToFile(programPath);
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     const bool same = FileBytes(programPath) == FormatDrawingFile(customer, lists, buffer);
     ::unlink(programPath.c_str());
     Require(same, "write: the bytes");

@@ -1,5 +1,6 @@
 // Writing and reading drawing files, and reading the user data file.
-#include "dialogs/SzinSzelessegModositasa.h"
+#include <utility>
+
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
 #include "platform/Dialogs.h"
@@ -35,8 +36,7 @@ void TForm1::Rajz_Betolt(const std::string& FajlNev) {
   ReadShapeLines(reader, loaded, [&FajlNev] {
     ShowMessagePos("A " + FajlNev + " a programmal nem kompatibilis .", -1, -1);
   });
-  shapes = std::move(loaded);
-  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
+  ReplaceShapes(std::move(loaded));
   Rajz_Betolt_Strukturabol(true);
   SetCurrentDir(Exe_Dir);
 }

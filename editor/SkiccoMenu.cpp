@@ -17,12 +17,7 @@ void TForm1::BuildPopupMenu() {
 void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->ShowForSelection(); }
 
 void TForm1::PopupItemDeleteClick() {
-  const bool removed = RemoveShape(shapes, popup_alakzat_tipusa, popup_alakzat_i);
-  // An open colour and width dialog stays on its shape, or closes when that
-  // shape was the one removed.
-  if (removed && FormColorWidthSet != nullptr) {
-    FormColorWidthSet->ShapeRemoved(popup_alakzat_tipusa, popup_alakzat_i);
-  }
+  RemoveShape(popup_alakzat_tipusa, popup_alakzat_i);
   CanvasTorol();
   Rajz_Betolt_Strukturabol(true);
 }

@@ -21,7 +21,7 @@ bool LeftButtonAlone(TShiftState shift) { return shift == TShiftState{ssLeft}; }
 
 bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   bool result = false;
-  ForEachKind(shapes, [&](ShapeKind kind, auto& list) {
+  ForEachList([&](ShapeKind kind, auto& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto& s = list[i];
       if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TRombusz>) {

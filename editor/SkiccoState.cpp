@@ -1,5 +1,4 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
-#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
 #include "platform/FileSystem.h"
 
@@ -10,8 +9,7 @@ void TForm1::ButtonKepTorlesClick() {
   RestoreBeforeFirstChange();
   SavePicToFile("torolt_kepernyo.txt");
   CanvasTorol();
-  shapes.Clear();
-  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
+  ClearShapes();
   SavePicToFile("utolso_allapot.txt");
 }
 

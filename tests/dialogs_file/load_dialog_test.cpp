@@ -121,7 +121,7 @@ TEST_F(LoadDialogTest, APickedFileIsNamedByTheLabelsAndLoaded) {
     MakeDir(r.folder);
     WriteFile(r.folder + "/haz.txt", kHaz);
     WriteFile("utolso_allapot.txt", "");
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     Form1->ButtonLoad->click();
     DoubleClick(*Form4->DirectoryListBox1, r.folder);
     Click(*Form4->FileListBox1, "haz.txt");

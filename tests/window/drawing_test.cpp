@@ -128,7 +128,7 @@ TEST_F(DrawingTest, ARedrawSkipsShapesItCannotDrawAndAutosavesThemAll) {
     Form1->CanvasTorol();
     dialogs.ClearMessages();
     WriteFile("utolso_allapot.txt", "before");
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     Form1->korok = c.circles;
     Form1->rombuszok.push_back({{100, 100}, 2000000000, 1, clRed, 0});
     Form1->rombuszok.push_back({{300, 300}, 50, 1, kBlue, 0});

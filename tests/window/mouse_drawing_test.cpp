@@ -64,7 +64,7 @@ TEST_F(MouseTest, EachToolStoresItsShapeAtTheRelease) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     (Form1->*c.tool)();
     Drag(c.from, c.to);
     EXPECT_EQ(Form1->shapes.Count(), 1u);
