@@ -18,6 +18,7 @@
 #include "BenchSupport.h"
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/SafeWrite.h"
 #include "platform/TextReader.h"
 

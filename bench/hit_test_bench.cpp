@@ -15,8 +15,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "model/Geometry.h"
 #include "editor/Skicco.h"
+#include "model/Geometry.h"
+#include "model/Shapes.h"
+#include "platform/Types.h"
 
 namespace {
 

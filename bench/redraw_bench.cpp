@@ -21,6 +21,8 @@
 #include "BenchSupport.h"
 #include "PixelSpans.h"
 #include "editor/Skicco.h"
+#include "model/Shapes.h"
+#include "platform/Forms.h"
 #include "platform/SafeWrite.h"
 
 namespace {

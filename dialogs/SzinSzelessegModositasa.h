@@ -7,6 +7,7 @@
 #include <string>
 
 #include "model/PictureHost.h"
+#include "model/Shapes.h"
 #include "platform/ButtonColor.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"

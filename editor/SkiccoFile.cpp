@@ -3,6 +3,7 @@
 
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
 #include "platform/SafeWrite.h"

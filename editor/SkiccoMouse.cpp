@@ -6,10 +6,14 @@
 #include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/HitTest.h"
+#include "model/Shapes.h"
 #include "platform/Application.h"
+#include "platform/Colors.h"
 #include "platform/Errors.h"
 #include "platform/FileSystem.h"
+#include "platform/Forms.h"
 #include "platform/SysUtils.h"
+#include "platform/Types.h"
 
 namespace {
 

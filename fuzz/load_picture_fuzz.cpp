@@ -21,8 +21,11 @@
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Application.h"
+#include "platform/Dialogs.h"
 #include "platform/FileSystem.h"
+#include "platform/Forms.h"
 #include "platform/TextReader.h"
 
 namespace {

@@ -8,6 +8,7 @@
 
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Errors.h"
 #include "platform/TextReader.h"
 

@@ -3,6 +3,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Colors.h"
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
 #include "platform/TextReader.h"
