@@ -34,7 +34,7 @@ class PictureListener {
 
 class PictureHost {
  private:
-  // First, so that the references to its lists below are bound to it.
+  // Declared first: it is built before the references to its lists below.
   ShapeLists shapes_;
 
  public:
