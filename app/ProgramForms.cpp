@@ -17,7 +17,7 @@ void CreateProgramForms() {
   Form2->Host = Form1;
   Form3->Host = Form1;
   Form4->Host = Form1;
-  FormColorWidthSet->Host = Form1;
+  FormColorWidthSet->SetHost(Form1);
 }
 
 namespace {

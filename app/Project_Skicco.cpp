@@ -7,7 +7,7 @@
 
 #include "app/ProgramForms.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 

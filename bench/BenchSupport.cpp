@@ -14,7 +14,7 @@
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/Dialogs.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

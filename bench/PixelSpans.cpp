@@ -43,7 +43,7 @@ Box Around(const TRombusz& s) {
 class Recorder {
  public:
   explicit Recorder(std::vector<PixelSpan>& spans) : form_(*Form1), spans_(spans) {
-    form_.shapes.Clear();
+    form_.ClearShapes();
     form_.CanvasTorol();  // outlines only, as in every redraw
     // The canvas's own image, written directly to mark its pixels.
     auto& image = const_cast<QImage&>(form_.Canvas()->Image());

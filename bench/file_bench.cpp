@@ -16,9 +16,11 @@
 
 #include "BareDrawingFile.h"
 #include "BenchSupport.h"
-#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "model/DrawingFile.h"
+#include "model/Shapes.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextReader.h"
 
 namespace {
 
@@ -110,10 +112,10 @@ BENCHMARK(BM_ReadMillionShapesBound)->Unit(benchmark::kMillisecond);
 
 void BM_WriteMillionShapes(benchmark::State& state) {
   EnsureWindows();
-  Form1->shapes = MixedShapes(kShapes);
+  Form1->ReplaceShapes(MixedShapes(kShapes));
   const std::string path = ScratchDir() + "/million_written.txt";
   for (auto _ : state) Form1->SavePicToFile(path);
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
   ::unlink(path.c_str());
 }
 BENCHMARK(BM_WriteMillionShapes)->Unit(benchmark::kMillisecond);
@@ -126,9 +128,9 @@ void BM_WriteMillionShapesBound(benchmark::State& state) {
   std::vector<char> buffer;
   static const bool checked = [&] {
     const std::string programPath = ScratchDir() + "/million_program.txt";
-    Form1->shapes = lists;
+    Form1->ReplaceShapes(lists);
     Form1->SavePicToFile(programPath);
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     const bool same = FileBytes(programPath) == FormatDrawingFile(customer, lists, buffer);
     ::unlink(programPath.c_str());
     Require(same, "write: the bytes");

@@ -15,8 +15,10 @@
 #include <string>
 
 #include "BenchSupport.h"
-#include "model/Geometry.h"
 #include "editor/Skicco.h"
+#include "model/Geometry.h"
+#include "model/Shapes.h"
+#include "platform/Types.h"
 
 namespace {
 
@@ -130,7 +132,7 @@ void CheckBound(std::size_t count) {
   static std::set<std::size_t> checked;
   if (!checked.insert(count).second) return;
   EnsureWindows();
-  Form1->shapes = MixedShapes(count);
+  Form1->ReplaceShapes(MixedShapes(count));
   ShapeLists lists = MixedShapes(count);
   std::size_t hits = 0;
   for (const TPoint& p : kPath.points) {
@@ -149,19 +151,19 @@ void CheckBound(std::size_t count) {
     hits += programHit;
   }
   Require(hits > 0, "hit test: the path hits no shape, so the flags show nothing");
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
 }
 
 void BM_HitTest(benchmark::State& state) {
   EnsureWindows();
-  Form1->shapes = MixedShapes(static_cast<std::size_t>(state.range(0)));
+  Form1->ReplaceShapes(MixedShapes(static_cast<std::size_t>(state.range(0))));
   std::size_t i = 0;
   for (auto _ : state) {
     const TPoint p = kPath.points[i++ % kPath.points.size()];
     benchmark::DoNotOptimize(Form1->Eger_Alakzaton_Rajta_Van(p.x, p.y));
   }
   state.counters["shapes"] = static_cast<double>(state.range(0));
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
 }
 BENCHMARK(BM_HitTest)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,9 @@
 #include "BenchSupport.h"
 #include "PixelSpans.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "model/Shapes.h"
+#include "platform/Forms.h"
+#include "platform/SafeWrite.h"
 
 namespace {
 
@@ -30,11 +32,11 @@ constexpr uint32_t kWhite = 0xFFFFFFFFu;
 
 // The redraw's result: the canvas after clearing and drawing every shape.
 QImage ProgramRedraw(const ShapeLists& lists) {
-  Form1->shapes = lists;
+  Form1->ReplaceShapes(lists);
   Form1->CanvasTorol();
   Form1->Rajz_Betolt_Strukturabol(false);
   QImage image = Form1->Canvas()->Image().copy();
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
   return image;
 }
 
@@ -57,14 +59,14 @@ const std::vector<PixelSpan>& RedrawSpans() {
 
 void BM_Redraw(benchmark::State& state) {
   EnsureWindows();
-  Form1->shapes = MixedShapes(kShapes);
+  Form1->ReplaceShapes(MixedShapes(kShapes));
   for (auto _ : state) {
     Form1->CanvasTorol();
     Form1->Rajz_Betolt_Strukturabol(false);
     Form1->Canvas()->Refresh();  // the painting ends, as before a paint event
   }
   state.counters["shapes"] = kShapes;
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
 }
 BENCHMARK(BM_Redraw)->Unit(benchmark::kMillisecond);
 
@@ -94,14 +96,14 @@ void ProgramRelease() {
 // budget; 25 shows what an outline costs however small it is.
 void BM_Release(benchmark::State& state) {
   EnsureWindows();
-  Form1->shapes = MixedShapes(kShapes, static_cast<int>(state.range(0)));
+  Form1->ReplaceShapes(MixedShapes(kShapes, static_cast<int>(state.range(0))));
   for (auto _ : state) {
     ProgramRelease();
     Form1->vonalak.pop_back();  // the picture stays at its size
     Form1->Canvas()->Refresh();
   }
   state.counters["shapes"] = kShapes;
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
 }
 BENCHMARK(BM_Release)->Arg(100)->Arg(25)->Unit(benchmark::kMillisecond);
 
@@ -121,14 +123,14 @@ const ReleaseWork& ReleaseBoundWork(int percent) {
   if (found != works.end()) return found->second;
   EnsureWindows();
   ReleaseWork work;
-  Form1->shapes = MixedShapes(kShapes, percent);
+  Form1->ReplaceShapes(MixedShapes(kShapes, percent));
   Form1->CanvasTorol();
   ProgramRelease();
   const QImage programImage = Form1->Canvas()->Image().copy();
   const std::string programFile = FileBytes(Form1->Exe_Dir + "/utolso_allapot.txt");
   work.after = Form1->shapes;
   work.customer = Form1->customer;
-  Form1->shapes.Clear();
+  Form1->ClearShapes();
   work.spans = ShapeSpans(work.after);
 
   QImage image = CanvasSizedImage();

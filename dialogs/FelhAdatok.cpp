@@ -9,8 +9,8 @@
 #include "platform/Dates.h"
 #include "platform/Dialogs.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 TForm2* Form2 = nullptr;
 

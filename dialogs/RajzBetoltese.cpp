@@ -1,9 +1,9 @@
 #include "dialogs/RajzBetoltese.h"
 
-#include <vector>
+#include <string>
 
+#include "dialogs/FileBrowser.h"
 #include "platform/Application.h"
-#include "platform/SysUtils.h"
 
 TForm4* Form4 = nullptr;
 
@@ -33,29 +33,18 @@ TForm4::TForm4() {
   LabelSelectedFile->SetCaption("Még nincs file kiválasztva.");
   LabelSelectedFile->SetBounds(8, 441, LabelSelectedFile->Width(), 15);
 
-  DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
-  DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
-  FileListBox1->OnChange = [this] { FileListBox1Change(); };
+  WireFileBrowser(*this, *DriveComboBox1, *DirectoryListBox1, *FileListBox1,
+                  [this] { FileListBox1Change(); });
   ButtonLoad->OnClick = [this] { ButtonLoadClick(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
 
   OnCreate = [this] { FormCreate(); };
-  TForm::OnShow = [this] { OnShow(); };
   OnResize = [this] { FormOnResize(); };
-  OnClose = [this] { FormClose(); };
-}
-
-void TForm4::OnShow() {
-  Screen::SetCursor(crDefault);
-  FileListBox1->Update();
 }
 
 void TForm4::FormCreate() {
   Screen::SetCursor(crDefault);
-  SetWidth(1000);
-  SetHeight(600);
-  SetMinWidth(600);
-  SetMinHeight(300);
+  SetFileDialogSize(*this);
   SetButtonsLabelsTexts();
   // The list has no window yet: it is first filled, with this mask, when the
   // dialog first shows.
@@ -91,19 +80,9 @@ void TForm4::ButtonLoadClick() {
 void TForm4::FileListBox1Change() {
   LoadFolderAndFileName = FileListBox1->FileName();
   LabelSelectedFolderFile->SetCaption(LoadFolderAndFileName);
-  std::vector<std::string> pieces;
-  ExtractStrings("/", "", LoadFolderAndFileName, pieces);
-  if (!pieces.empty()) LabelSelectedFile->SetCaption(pieces.back() + " betöltése.");
-}
-
-void TForm4::DriveComboBox1Change() {
-  DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
-}
-
-void TForm4::DirectoryListBox1Change() {
-  FileListBox1->SetFileName(DirectoryListBox1->Directory());
+  if (const auto name = FileNameOfPath(LoadFolderAndFileName)) {
+    LabelSelectedFile->SetCaption(*name + " betöltése.");
+  }
 }
 
 void TForm4::ButtonExitClick() { Close(); }
-
-void TForm4::FormClose() { FileListBox1->Update(); }

@@ -25,16 +25,12 @@ class TForm4 : public TForm {
   TLabel* LabelSelectedFolderFile;
   TLabel* LabelSelectedFile;
 
-  void OnShow();
   void FormCreate();
   void FormOnResize();
   void SetButtonsLabelsTexts();
   void ButtonLoadClick();
   void FileListBox1Change();
-  void DriveComboBox1Change();
-  void DirectoryListBox1Change();
   void ButtonExitClick();
-  void FormClose();
 
   // The full path of the file selected in the file list; empty while none is.
   std::string LoadFolderAndFileName;

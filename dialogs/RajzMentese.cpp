@@ -1,13 +1,12 @@
 #include "dialogs/RajzMentese.h"
 
 #include <string>
-#include <vector>
 
+#include "dialogs/FileBrowser.h"
 #include "dialogs/SaveFileName.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
-#include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 TForm3* Form3 = nullptr;
 
@@ -40,28 +39,17 @@ TForm3::TForm3() {
   LabelInstruction->SetBounds(8, 408, LabelInstruction->Width(), 15);
 
   ButtonSave->OnClick = [this] { ButtonSaveClick(); };
-  DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
-  DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
-  FileListBox1->OnChange = [this] { FileListBox1Change(); };
+  WireFileBrowser(*this, *DriveComboBox1, *DirectoryListBox1, *FileListBox1,
+                  [this] { FileListBox1Change(); });
 
   OnCreate = [this] { FormCreate(); };
-  TForm::OnShow = [this] { OnShow(); };
   OnResize = [this] { FormOnResize(); };
-  OnClose = [this] { FormClose(); };
-}
-
-void TForm3::OnShow() {
-  Screen::SetCursor(crDefault);
-  FileListBox1->Update();
 }
 
 void TForm3::FormCreate() {
   Screen::SetCursor(crDefault);
-  SetWidth(1000);
-  SetHeight(600);
-  SetMinWidth(600);
-  SetMinHeight(300);
+  SetFileDialogSize(*this);
   SetButtonsLabelsTexts();
   // The list has no window yet: it is filled when the dialog first shows.
   FileListBox1->Update();
@@ -102,23 +90,11 @@ void TForm3::ButtonSaveClick() {
   Close();
 }
 
-void TForm3::DirectoryListBox1Change() {
-  FileListBox1->SetFileName(DirectoryListBox1->Directory());
-}
-
-void TForm3::DriveComboBox1Change() {
-  DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
-}
-
 // A picked file puts its name into the name field.
 void TForm3::FileListBox1Change() {
   const std::string path = FileListBox1->FileName();
   LabelFilePath->SetCaption(path);
-  std::vector<std::string> pieces;
-  ExtractStrings("/", "", path, pieces);
-  if (!pieces.empty()) EditFileName->SetText(pieces.back());
+  if (const auto name = FileNameOfPath(path)) EditFileName->SetText(*name);
 }
 
 void TForm3::ButtonExitClick() { Close(); }
-
-void TForm3::FormClose() { FileListBox1->Update(); }

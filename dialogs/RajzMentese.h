@@ -24,16 +24,12 @@ class TForm3 : public TForm {
   TLabel* LabelFilePath;
   TLabel* LabelInstruction;
 
-  void OnShow();
   void FormCreate();
   void FormOnResize();
   void SetButtonsLabelsTexts();
   void ButtonSaveClick();
-  void DirectoryListBox1Change();
-  void DriveComboBox1Change();
   void FileListBox1Change();
   void ButtonExitClick();
-  void FormClose();
 };
 
 extern TForm3* Form3;

@@ -5,8 +5,8 @@
 #include "dialogs/WidthField.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 TFormColorWidthSet* FormColorWidthSet = nullptr;
 
@@ -47,6 +47,14 @@ TFormColorWidthSet::TFormColorWidthSet() {
   TForm::OnShow = [this] { OnShow(); };
 }
 
+TFormColorWidthSet::~TFormColorWidthSet() { SetHost(nullptr); }
+
+void TFormColorWidthSet::SetHost(PictureHost* host) {
+  if (Host != nullptr) Host->RemoveListener(*this);
+  Host = host;
+  if (Host != nullptr) Host->AddListener(*this);
+}
+
 void TFormColorWidthSet::FormCreate() {
   Screen::SetCursor(crDefault);
   // The width stays as it is; the window can only be made taller.
@@ -75,21 +83,25 @@ void TFormColorWidthSet::ShowForSelection() {
   Show();
 }
 
-void TFormColorWidthSet::ShapeRemoved(ShapeKind kind, int32_t index) {
-  if (!Visible() || kind != shape_kind_) return;
-  if (index < shape_i_) {
-    --shape_i_;
-  } else if (index == shape_i_) {
-    Close();
+void TFormColorWidthSet::PictureChanged(const PictureChange& change) {
+  if (!Visible()) return;
+  switch (change.what) {
+    case PictureChange::What::Replaced:
+      Close();
+      break;
+    case PictureChange::What::Removed:
+      if (change.kind != shape_kind_) break;
+      if (change.index < shape_i_) {
+        --shape_i_;
+      } else if (change.index == shape_i_) {
+        Close();
+      }
+      break;
   }
 }
 
-void TFormColorWidthSet::ShapesReplaced() {
-  if (Visible()) Close();
-}
-
 ShapeStyle TFormColorWidthSet::Shape() const {
-  return StyleAt(Host->shapes, shape_kind_, shape_i_);
+  return Host->StyleAt(shape_kind_, shape_i_);
 }
 
 void TFormColorWidthSet::OnShow() { LoadSelectedShape(); }

@@ -7,17 +7,20 @@
 #include <string>
 
 #include "model/PictureHost.h"
+#include "model/Shapes.h"
 #include "platform/ButtonColor.h"
 #include "platform/Colors.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TFormColorWidthSet : public TForm {
+class TFormColorWidthSet : public TForm, private PictureListener {
  public:
   TFormColorWidthSet();
+  ~TFormColorWidthSet() override;
 
-  // The window that owns the picture, set when the windows are created.
-  PictureHost* Host = nullptr;
+  // Binds the dialog to the window that owns the picture, when the windows
+  // are created: the dialog listens to that picture's changes from then on.
+  void SetHost(PictureHost* host);
 
   TButtonColor* ButtonColor1;
   TEdit* EditWidth;
@@ -46,15 +49,14 @@ class TFormColorWidthSet : public TForm {
   // is only brought to the front.
   void ShowForSelection();
 
-  // The main window tells an open dialog about changes to its shape lists:
-  // a record removed from a list (a removal before the dialog's shape moves
-  // it along, the removal of its shape closes the dialog), or all lists
-  // replaced by a load, a restore or a clearing (the dialog closes). A
-  // closing here is the close box's: nothing is written back or saved.
-  void ShapeRemoved(ShapeKind kind, int32_t index);
-  void ShapesReplaced();
-
  private:
+  // An open dialog follows the picture's changes: a record removed from a
+  // list (a removal before the dialog's shape moves it along, the removal of
+  // its shape closes the dialog), or all lists replaced by a load, a restore
+  // or a clearing (the dialog closes). A closing here is the close box's:
+  // nothing is written back or saved.
+  void PictureChanged(const PictureChange& change) override;
+
   // Looks the shape's width and colour up anew; raises the range error when
   // its index lies outside its list or no shape was selected.
   ShapeStyle Shape() const;
@@ -66,6 +68,9 @@ class TFormColorWidthSet : public TForm {
   // kind's list, kept in step with removals before it while it is open.
   ShapeKind shape_kind_ = ShapeKind::None;
   int32_t shape_i_ = 0;
+
+  // The window that owns the picture (SetHost).
+  PictureHost* Host = nullptr;
 };
 
 extern TFormColorWidthSet* FormColorWidthSet;

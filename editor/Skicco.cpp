@@ -7,8 +7,8 @@
 #include "dialogs/WidthField.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
 
 TForm1* Form1 = nullptr;
 

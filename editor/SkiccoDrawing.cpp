@@ -4,9 +4,12 @@
 
 #include "editor/Skicco.h"
 #include "model/Geometry.h"
+#include "model/Shapes.h"
 #include "platform/Application.h"
+#include "platform/Canvas.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/Types.h"
 
 namespace {
 

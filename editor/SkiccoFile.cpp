@@ -1,9 +1,13 @@
 // Writing and reading drawing files, and reading the user data file.
-#include "dialogs/SzinSzelessegModositasa.h"
-#include "model/DrawingFile.h"
+#include <utility>
+
 #include "editor/Skicco.h"
+#include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Dialogs.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
+#include "platform/SafeWrite.h"
+#include "platform/TextReader.h"
 
 void TForm1::SavePicToString() {
   rajz.clear();
@@ -33,8 +37,7 @@ void TForm1::Rajz_Betolt(const std::string& FajlNev) {
   ReadShapeLines(reader, loaded, [&FajlNev] {
     ShowMessagePos("A " + FajlNev + " a programmal nem kompatibilis .", -1, -1);
   });
-  shapes = std::move(loaded);
-  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
+  ReplaceShapes(std::move(loaded));
   Rajz_Betolt_Strukturabol(true);
   SetCurrentDir(Exe_Dir);
 }

@@ -1,6 +1,7 @@
 // The context menu of a shape: "Szín/Szélesség" and "Törlés".
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
+#include "platform/Menus.h"
 
 void TForm1::BuildPopupMenu() {
   SetColorWidthItem = new TMenuItem(PopupMenu1);
@@ -17,12 +18,7 @@ void TForm1::BuildPopupMenu() {
 void TForm1::PopupItemSetColorWidthClick() { FormColorWidthSet->ShowForSelection(); }
 
 void TForm1::PopupItemDeleteClick() {
-  const bool removed = RemoveShape(shapes, popup_alakzat_tipusa, popup_alakzat_i);
-  // An open colour and width dialog stays on its shape, or closes when that
-  // shape was the one removed.
-  if (removed && FormColorWidthSet != nullptr) {
-    FormColorWidthSet->ShapeRemoved(popup_alakzat_tipusa, popup_alakzat_i);
-  }
+  RemoveShape(popup_alakzat_tipusa, popup_alakzat_i);
   CanvasTorol();
   Rajz_Betolt_Strukturabol(true);
 }

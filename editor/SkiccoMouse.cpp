@@ -3,13 +3,17 @@
 #include <cmath>
 #include <type_traits>
 
+#include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/HitTest.h"
-#include "editor/Skicco.h"
+#include "model/Shapes.h"
 #include "platform/Application.h"
+#include "platform/Colors.h"
 #include "platform/Errors.h"
+#include "platform/FileSystem.h"
+#include "platform/Forms.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/Types.h"
 
 namespace {
 
@@ -21,7 +25,7 @@ bool LeftButtonAlone(TShiftState shift) { return shift == TShiftState{ssLeft}; }
 
 bool TForm1::Eger_Alakzaton_Rajta_Van(int32_t X, int32_t Y) {
   bool result = false;
-  ForEachKind(shapes, [&](ShapeKind kind, auto& list) {
+  ForEachList([&](ShapeKind kind, auto& list) {
     for (std::size_t i = 0; i < list.size(); ++i) {
       auto& s = list[i];
       if constexpr (std::is_same_v<std::decay_t<decltype(s)>, TRombusz>) {

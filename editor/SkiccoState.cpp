@@ -1,7 +1,6 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
-#include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 void TForm1::ButtonKepTorlesClick() {
   SetCurrentDir(Exe_Dir);
@@ -10,8 +9,7 @@ void TForm1::ButtonKepTorlesClick() {
   RestoreBeforeFirstChange();
   SavePicToFile("torolt_kepernyo.txt");
   CanvasTorol();
-  shapes.Clear();
-  if (FormColorWidthSet != nullptr) FormColorWidthSet->ShapesReplaced();
+  ClearShapes();
   SavePicToFile("utolso_allapot.txt");
 }
 

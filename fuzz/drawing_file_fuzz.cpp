@@ -9,7 +9,9 @@
 
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
-#include "platform/TextFile.h"
+#include "model/Shapes.h"
+#include "platform/TextReader.h"
+#include "platform/Types.h"
 
 namespace {
 

@@ -19,11 +19,15 @@
 
 #include "CountingDialogs.h"
 #include "FuzzCheck.h"
-#include "model/DrawingFile.h"
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
+#include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/Dialogs.h"
+#include "platform/FileSystem.h"
+#include "platform/Forms.h"
+#include "platform/TextReader.h"
 
 namespace {
 

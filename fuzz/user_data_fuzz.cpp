@@ -8,8 +8,9 @@
 
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
+#include "model/Shapes.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 

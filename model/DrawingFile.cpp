@@ -3,9 +3,10 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/Colors.h"
 #include "platform/Errors.h"
 #include "platform/SysUtils.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 

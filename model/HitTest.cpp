@@ -7,6 +7,7 @@
 
 #include "model/Geometry.h"
 #include "platform/Errors.h"
+#include "platform/Types.h"
 
 namespace {
 

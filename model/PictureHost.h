@@ -1,16 +1,42 @@
 // What the dialogs need of the window that owns the picture: the shape
 // lists, the user data, the shape selection and the drawing-file, redraw and
-// clearing operations. The main window implements it; the dialogs reach the
-// main window only through it.
+// clearing operations, and the announcement of the changes that move or drop
+// shapes. The main window implements it; the dialogs reach the main window
+// only through it.
 #pragma once
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "model/Shapes.h"
 
+// A change of the lists that moves or drops shapes: every list replaced (a
+// load, a restore, a clearing), or one shape removed from its kind's list, the
+// later ones of that list moving down.
+struct PictureChange {
+  enum class What : uint8_t { Replaced, Removed };
+  What what = What::Replaced;
+  // The removed shape's kind and index (Removed only).
+  ShapeKind kind = ShapeKind::None;
+  int32_t index = 0;
+};
+
+// Told of every change of the picture it listens to, after the lists changed.
+class PictureListener {
+ public:
+  virtual void PictureChanged(const PictureChange& change) = 0;
+
+ protected:
+  ~PictureListener() = default;
+};
+
 class PictureHost {
+ private:
+  // Declared first: it is built before the references to its lists below.
+  ShapeLists shapes_;
+
  public:
   PictureHost() = default;
   PictureHost(const PictureHost&) = delete;
@@ -26,12 +52,41 @@ class PictureHost {
   ShapeKind popup_alakzat_tipusa = ShapeKind::None;
   int32_t popup_alakzat_i = 0;
 
-  // The picture: four lists in the kind order.
-  ShapeLists shapes;
-  std::vector<TVonalTeglalap>& vonalak = shapes.vonalak;
-  std::vector<TVonalTeglalap>& teglalapok = shapes.teglalapok;
-  std::vector<TKor>& korok = shapes.korok;
-  std::vector<TRombusz>& rombuszok = shapes.rombuszok;
+  // The picture: four lists in the kind order. As a whole it is read-only:
+  // the lists are replaced, cleared or lose a shape only through the
+  // functions below, which announce it. Each list takes appends, and its
+  // records edits, in place; neither moves a shape.
+  const ShapeLists& shapes = shapes_;
+  std::vector<TVonalTeglalap>& vonalak = shapes_.vonalak;
+  std::vector<TVonalTeglalap>& teglalapok = shapes_.teglalapok;
+  std::vector<TKor>& korok = shapes_.korok;
+  std::vector<TRombusz>& rombuszok = shapes_.rombuszok;
+
+  // Every list replaced by those of lists; announced as Replaced.
+  void ReplaceShapes(ShapeLists lists);
+  // Every list emptied; announced as Replaced.
+  void ClearShapes();
+  // Removes element index of kind's list as RemoveShape(lists, ...) does; a
+  // removal is announced as Removed with that kind and index. True when a
+  // shape was removed.
+  bool RemoveShape(ShapeKind kind, int32_t index);
+
+  // The style of element index of kind's list, editable; raises ERangeError
+  // as StyleAt(lists, ...) does.
+  ShapeStyle StyleAt(ShapeKind kind, int32_t index) {
+    return ::StyleAt(shapes_, kind, index);
+  }
+  // Calls f(kind, list) for each list, in the kind order, the records
+  // editable in place.
+  template <class F>
+  void ForEachList(F&& f) {
+    ForEachKind(shapes_, std::forward<F>(f));
+  }
+
+  // The listeners are told of every change in the order they were added; a
+  // listener removes itself before it goes.
+  void AddListener(PictureListener& listener);
+  void RemoveListener(PictureListener& listener);
 
   // Writes the user data and every shape as a drawing file under the given
   // name (relative to the current directory), then returns to Exe_Dir.
@@ -48,4 +103,9 @@ class PictureHost {
 
  protected:
   ~PictureHost() = default;
+
+ private:
+  void Announce(const PictureChange& change);
+
+  std::vector<PictureListener*> listeners_;
 };

@@ -3,38 +3,65 @@
 # direction of the layers:
 #   app -> editor -> dialogs -> model -> platform
 # A folder may include its own headers and those of the folders after it;
-# model/ also includes no Qt header (it knows no windows).
+# model/ also includes no Qt header (it knows no windows). An include is taken
+# the way the compiler finds it, whatever its spelling: "platform/Errors.h",
+# "../editor/Skicco.h" (relative to the including file), <editor/Skicco.h>.
+# Usage: check-layers.sh [source tree] (default: the one holding this script).
 set -euo pipefail
-root=$(cd "$(dirname "$0")/.." && pwd)
+root=${1:-$(dirname "$0")/..}
 cd "$root"
 
 layers=(app editor dialogs model platform)
-rank() {
-  local i
-  for i in "${!layers[@]}"; do
-    [ "${layers[$i]}" = "$1" ] && { echo "$i"; return; }
+declare -A rank
+for i in "${!layers[@]}"; do rank[${layers[$i]}]=$i; done
+
+# The file an include names, relative to the tree: a quoted name is looked up
+# beside the including file first, then (as an angle-bracket one) from the top
+# of the tree, where the build's include path starts.
+# Sets `included`: path with its "." and ".." steps taken.
+normalise() {
+  local part
+  local -a parts=()
+  local IFS=/
+  for part in $1; do
+    case "$part" in
+      '' | .) ;;
+      ..) [ "${#parts[@]}" -gt 0 ] && unset 'parts[${#parts[@]}-1]' || parts+=(..) ;;
+      *) parts+=("$part") ;;
+    esac
   done
-  echo -1
+  included="${parts[*]}"
+}
+resolve() {
+  local file=$1 spelling=$2 target=$3
+  local dir=${file%/*}
+  if [ "$spelling" = '"' ] && { [[ $target == ../* || $target == ./* ]] || [ -e "$dir/$target" ]; }; then
+    normalise "$dir/$target"
+  else
+    normalise "$target"
+  fi
 }
 
 bad=0
 for from in "${layers[@]}"; do
   [ -d "$from" ] || continue
-  from_rank=$(rank "$from")
-  while IFS=: read -r file line target; do
-    to=${target%%/*}
-    to_rank=$(rank "$to")
-    if [ "$to_rank" -ge 0 ] && [ "$to_rank" -lt "$from_rank" ]; then
+  from_rank=${rank[$from]}
+  while IFS=: read -r file line spelling target; do
+    resolve "$file" "$spelling" "$target"
+    to=${included%%/*}
+    to_rank=
+    [ -n "$to" ] && to_rank=${rank[$to]:-}
+    if [ -n "$to_rank" ] && [ "$to_rank" -lt "$from_rank" ]; then
       echo "layers: $file:$line includes $target ($from may not include $to)"
       bad=1
     fi
-  done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]+"[^"]+"' "$from" \
-             | sed -E 's/^([^:]+):([0-9]+):.*"([^"]+)"$/\1:\2:\3/')
+  done < <(grep -rnoE '^[[:space:]]*#[[:space:]]*include[[:space:]]*("[^"]+"|<[^>]+>)' "$from" \
+             | sed -E 's/^([^:]+):([0-9]+):[^"<]*(["<])([^">]+)[">]$/\1:\2:\3:\4/')
 done
 while IFS= read -r hit; do
   echo "layers: $hit (model/ includes no Qt header)"
   bad=1
-done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]+<Q' model 2>/dev/null || true)
+done < <(grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]Q' model 2>/dev/null || true)
 
 if [ "$bad" -ne 0 ]; then
   echo "layers: includes point against app -> editor -> dialogs -> model -> platform"

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "dialogs/SzinSzelessegModositasa.h"
-#include "model/DrawingFile.h"
 #include "editor/Skicco.h"
+#include "model/DrawingFile.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 #include "platform/SafeWriteTesting.h"
-#include "support/ShapeKindPrint.h"
 #include "support/MouseDriver.h"
+#include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
 

@@ -11,7 +11,7 @@
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
 #include "platform/FileCtrl.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

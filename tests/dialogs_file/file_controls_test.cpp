@@ -13,8 +13,8 @@
 #include "FileDialogTest.h"
 #include "platform/Errors.h"
 #include "platform/FileCtrl.h"
+#include "platform/FileSystem.h"
 #include "platform/Forms.h"
-#include "platform/TextFile.h"
 
 namespace {
 

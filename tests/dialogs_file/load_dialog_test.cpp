@@ -11,7 +11,7 @@
 #include "dialogs/RajzBetoltese.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 
@@ -121,7 +121,7 @@ TEST_F(LoadDialogTest, APickedFileIsNamedByTheLabelsAndLoaded) {
     MakeDir(r.folder);
     WriteFile(r.folder + "/haz.txt", kHaz);
     WriteFile("utolso_allapot.txt", "");
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     Form1->ButtonLoad->click();
     DoubleClick(*Form4->DirectoryListBox1, r.folder);
     Click(*Form4->FileListBox1, "haz.txt");

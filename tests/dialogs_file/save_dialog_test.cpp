@@ -11,7 +11,7 @@
 #include "dialogs/RajzMentese.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

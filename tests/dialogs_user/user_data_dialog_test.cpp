@@ -16,8 +16,8 @@
 #include "platform/Colors.h"
 #include "platform/DatePicker.h"
 #include "platform/Dates.h"
+#include "platform/FileSystem.h"
 #include "platform/StdCtrls.h"
-#include "platform/TextFile.h"
 #include "support/WindowFixture.h"
 
 namespace {

@@ -13,7 +13,6 @@
 
 #include "HostileFixture.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
 
 namespace {
 

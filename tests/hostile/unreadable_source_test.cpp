@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "HostileFixture.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 namespace {
 

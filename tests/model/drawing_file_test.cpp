@@ -6,7 +6,7 @@
 
 #include "model/DrawingFile.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/TextReader.h"
 
 namespace {
 

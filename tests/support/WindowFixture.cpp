@@ -8,7 +8,7 @@
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
 #include "platform/Application.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());

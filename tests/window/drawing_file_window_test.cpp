@@ -12,7 +12,7 @@
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/Errors.h"
-#include "platform/TextFile.h"
+#include "platform/FileSystem.h"
 #include "support/WindowFixture.h"
 
 namespace {

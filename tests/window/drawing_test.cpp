@@ -137,7 +137,7 @@ TEST_F(DrawingTest, ARedrawSkipsShapesItCannotDrawAndAutosavesThemAll) {
     SCOPED_TRACE(c.what);
     Form1->CanvasTorol();
     dialogs.ClearMessages();
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     Form1->korok = c.circles;
     Form1->rombuszok = c.rhombuses;
     Form1->rombuszok.push_back({{300, 300}, 50, 1, kBlue, 0});

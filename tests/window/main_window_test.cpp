@@ -20,7 +20,6 @@
 #include "editor/Skicco.h"
 #include "platform/Application.h"
 #include "platform/StdCtrls.h"
-#include "platform/TextFile.h"
 #include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 

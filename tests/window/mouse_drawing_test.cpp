@@ -15,11 +15,11 @@
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
-#include "platform/TextFile.h"
-#include "platform/SafeWriteTesting.h"
 #include "platform/Application.h"
-#include "support/ShapeKindPrint.h"
+#include "platform/FileSystem.h"
+#include "platform/SafeWriteTesting.h"
 #include "support/MouseDriver.h"
+#include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -66,7 +66,7 @@ TEST_F(MouseTest, EachToolStoresItsShapeAtTheRelease) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);
-    Form1->shapes.Clear();
+    Form1->ClearShapes();
     (Form1->*c.tool)();
     Drag(c.from, c.to);
     EXPECT_EQ(Form1->shapes.Count(), 1u);
