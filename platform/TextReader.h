@@ -21,8 +21,8 @@ class TextReader {
   bool Eof() const { return pos_ >= end_; }
   // The next line without its line end; at the end of the file the empty text.
   std::string ReadLine();
-  // The same line as ReadLine, as a view into the reader's text, valid as
-  // long as the reader is; nothing is copied or allocated.
+  // The same line as ReadLine, as a view into the reader's text, valid until
+  // the reader is moved or destroyed; nothing is copied or allocated.
   std::string_view NextLine();
   // The integer read: skips every character with a code from 0 to 32, across
   // lines; at the end of the file gives 0. Otherwise takes at most 32
