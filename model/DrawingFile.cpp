@@ -1,7 +1,7 @@
 #include "model/DrawingFile.h"
 
+#include <array>
 #include <type_traits>
-#include <vector>
 
 #include "platform/Colors.h"
 #include "platform/Errors.h"
@@ -52,24 +52,31 @@ struct FieldWriter {
 // The most tokens a shape line uses: its kind letter and six fields.
 constexpr std::size_t kTokensUsed = 7;
 
+// Shape lines are cut at blanks, with no white space of their own.
+constexpr StringCutter kShapeLineCut(" ", "");
+
 // Hands out the tokens of a line one after the other; a missing token or a
 // bad number or colour raises, which ends the line. Only the tokens a shape
 // can use are cut out, so a line of millions of tokens costs no more than
-// its first seven; whether a used token exists is known all the same.
+// its first seven; whether a used token exists is known all the same. The
+// tokens are views into the line, which must outlive them.
 class Tokens {
  public:
   explicit Tokens(std::string_view line) {
-    ExtractStrings(" ", "", line, list_, kTokensUsed);
+    kShapeLineCut.Cut(line, kTokensUsed, [this](std::string_view token) {
+      list_[count_++] = token;
+    });
   }
   int32_t Int() { return StrToInt(Next()); }
   TColor Color() { return StringToColor(Next()); }
 
  private:
-  const std::string& Next() {
-    if (next_ >= list_.size()) throw ERangeError();
+  std::string_view Next() {
+    if (next_ >= count_) throw ERangeError();
     return list_[next_++];
   }
-  std::vector<std::string> list_;
+  std::array<std::string_view, kTokensUsed> list_;
+  std::size_t count_ = 0;
   std::size_t next_ = 1;  // token 0 is the kind letter's
 };
 
@@ -138,14 +145,15 @@ ShapeLineResult ReadShapeLine(std::string_view line, ShapeLists& lists) {
 }
 
 void SkipHeader(TextReader& reader) {
-  for (int i = 0; i < 6; ++i) reader.ReadLine();
+  for (int i = 0; i < 6; ++i) reader.NextLine();
 }
 
 void ReadShapeLines(TextReader& reader, ShapeLists& lists,
                     const std::function<void()>& onFailedLine) {
   while (!reader.Eof()) {
-    const std::string line = reader.ReadLine();
-    if (ReadShapeLine(line, lists) == ShapeLineResult::Failed) onFailedLine();
+    if (ReadShapeLine(reader.NextLine(), lists) == ShapeLineResult::Failed) {
+      onFailedLine();
+    }
   }
 }
 

@@ -63,7 +63,7 @@ constexpr std::array<uint32_t, 31> kSystemColors = {
 
 }  // namespace
 
-const std::array<TColorName, 52> Colors = {{
+constexpr std::array<TColorName, 52> Colors = {{
     {"clBlack", 0x000000},
     {"clMaroon", 0x000080},
     {"clGreen", 0x008000},
@@ -118,6 +118,14 @@ const std::array<TColorName, 52> Colors = {{
     {"clWindowText", Sys(0x08)},
 }};
 
+// TryStringToColor passes over the table for tokens without this start.
+static_assert([] {
+  for (const TColorName& entry : Colors) {
+    if (!entry.name.starts_with("cl")) return false;
+  }
+  return true;
+}());
+
 std::string ColorToString(TColor color) {
   for (const TColorName& entry : Colors) {
     if (entry.value == color) return std::string(entry.name);
@@ -133,10 +141,14 @@ std::string ColorToString(TColor color) {
 }
 
 bool TryStringToColor(std::string_view token, TColor& color) {
-  for (const TColorName& entry : Colors) {
-    if (SameTextAscii(token, entry.name)) {
-      color = entry.value;
-      return true;
+  // Every name starts with "cl": a token that does not is no name, and goes
+  // straight to the number.
+  if (token.size() >= 2 && SameTextAscii(token.substr(0, 2), "cl")) {
+    for (const TColorName& entry : Colors) {
+      if (SameTextAscii(token, entry.name)) {
+        color = entry.value;
+        return true;
+      }
     }
   }
   int32_t value = 0;

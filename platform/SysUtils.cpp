@@ -76,12 +76,8 @@ bool TryStrToInt(std::string_view text, int32_t& value) {
   return true;
 }
 
-int32_t StrToInt(std::string_view text) {
-  int32_t value = 0;
-  if (!TryStrToInt(text, value)) {
-    throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
-  }
-  return value;
+void RaiseNotValidInteger(std::string_view text) {
+  throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
 }
 
 std::string IntToStr(int32_t value) { return IntegerToText(value); }
@@ -91,63 +87,10 @@ std::string IntToStr(int64_t value) { return IntegerToText(value); }
 int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
                    std::string_view content, std::vector<std::string>& strings,
                    std::size_t maxCount) {
-  const char* const p = content.data();
-  const std::size_t end = content.size();
-  if (end == 0 || maxCount == 0) return 0;
-
-  // Character classes: bit 0 separator, bit 1 white space. Only ASCII set
-  // members take part, so a UTF-8 sequence is never cut inside.
-  constexpr unsigned char kSep = 1;
-  constexpr unsigned char kWhite = 2;
-  std::array<unsigned char, 256> cls{};
-  for (char c : separators) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) cls[u] |= kSep;
-  }
-  for (char c : whiteSpace) {
-    const auto u = static_cast<unsigned char>(c);
-    if (u < 0x80) cls[u] |= kWhite;
-  }
-  cls['\r'] |= kSep | kWhite;
-  cls['\n'] |= kSep | kWhite;
-  cls['\''] |= kSep;
-  cls['"'] |= kSep;
-
-  auto at = [p](std::size_t k) { return static_cast<unsigned char>(p[k]); };
-
-  int added = 0;
-  std::size_t tail = 0;
-  char quote = 0;  // the quote character of an open quoted stretch, or 0
-  for (;;) {
-    while (tail < end && (cls[at(tail)] & kWhite) != 0) ++tail;
-    const std::size_t head = tail;
-    for (;;) {
-      if (quote != 0) {
-        while (tail < end && p[tail] != quote) ++tail;
-      } else {
-        while (tail < end && (cls[at(tail)] & kSep) == 0) ++tail;
-      }
-      if (tail < end && (p[tail] == '\'' || p[tail] == '"')) {
-        if (quote == 0) {
-          quote = p[tail];
-        } else if (quote == p[tail]) {
-          quote = 0;
-        }
-        ++tail;
-      } else {
-        break;
-      }
-    }
-    const bool endOfText = tail >= end;
-    if (tail != head) {
-      strings.emplace_back(p + head, tail - head);
-      ++added;
-      if (static_cast<std::size_t>(added) == maxCount) break;
-    }
-    if (endOfText) break;
-    ++tail;  // past the separator (or CR / LF)
-  }
-  return added;
+  const StringCutter cutter(separators, whiteSpace);
+  return static_cast<int>(cutter.Cut(
+      content, maxCount,
+      [&strings](std::string_view piece) { strings.emplace_back(piece); }));
 }
 
 std::string StringReplace(std::string_view text, std::string_view from,

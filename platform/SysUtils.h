@@ -2,6 +2,8 @@
 // Strings are UTF-8.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -14,8 +16,15 @@
 // applied afterwards. Leading zeros are no significant digits. On failure
 // value is left unchanged.
 bool TryStrToInt(std::string_view text, int32_t& value);
-// The same; raises EConvertError "'<text>' is not a valid integer value".
-int32_t StrToInt(std::string_view text);
+// Raises EConvertError "'<text>' is not a valid integer value".
+[[noreturn]] void RaiseNotValidInteger(std::string_view text);
+// TryStrToInt that raises RaiseNotValidInteger's error where it refuses.
+// Inline: readers call it for every field of every line.
+inline int32_t StrToInt(std::string_view text) {
+  int32_t value = 0;
+  if (!TryStrToInt(text, value)) RaiseNotValidInteger(text);
+  return value;
+}
 std::string IntToStr(int32_t value);
 std::string IntToStr(int64_t value);
 
@@ -33,6 +42,80 @@ std::string IntToStr(int64_t value);
 int ExtractStrings(std::string_view separators, std::string_view whiteSpace,
                    std::string_view content, std::vector<std::string>& strings,
                    std::size_t maxCount = SIZE_MAX);
+
+// ExtractStrings' cut for one set of separators and white space, made once
+// and used for many texts: the pieces come out as views into the text, so a
+// reader that cuts every line of a file copies and allocates nothing.
+class StringCutter {
+ public:
+  constexpr StringCutter(std::string_view separators,
+                         std::string_view whiteSpace) {
+    // Only ASCII set members take part, so a UTF-8 sequence is never cut
+    // inside.
+    for (const char c : separators) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x80) cls_[u] |= kSep;
+    }
+    for (const char c : whiteSpace) {
+      const auto u = static_cast<unsigned char>(c);
+      if (u < 0x80) cls_[u] |= kWhite;
+    }
+    cls_['\r'] |= kSep | kWhite;
+    cls_['\n'] |= kSep | kWhite;
+    cls_['\''] |= kSep;
+    cls_['"'] |= kSep;
+  }
+
+  // Calls piece(view) for each piece of content, in order, as ExtractStrings
+  // cuts it, at most maxCount times; returns how many pieces there were.
+  template <class Piece>
+  std::size_t Cut(std::string_view content, std::size_t maxCount,
+                  Piece&& piece) const {
+    const auto* const p = reinterpret_cast<const unsigned char*>(content.data());
+    const std::size_t end = content.size();
+    if (end == 0 || maxCount == 0) return 0;
+    const unsigned char* const cls = cls_.data();
+
+    std::size_t cut = 0;
+    std::size_t tail = 0;
+    unsigned char quote = 0;  // the quote of an open quoted stretch, or 0
+    for (;;) {
+      while (tail < end && (cls[p[tail]] & kWhite) != 0) ++tail;
+      const std::size_t head = tail;
+      for (;;) {
+        if (quote != 0) {
+          while (tail < end && p[tail] != quote) ++tail;
+        } else {
+          while (tail < end && (cls[p[tail]] & kSep) == 0) ++tail;
+        }
+        if (tail < end && (p[tail] == '\'' || p[tail] == '"')) {
+          if (quote == 0) {
+            quote = p[tail];
+          } else if (quote == p[tail]) {
+            quote = 0;
+          }
+          ++tail;
+        } else {
+          break;
+        }
+      }
+      const bool endOfText = tail >= end;
+      if (tail != head) {
+        piece(std::string_view(content.data() + head, tail - head));
+        if (++cut == maxCount) break;
+      }
+      if (endOfText) break;
+      ++tail;  // past the separator (or CR / LF)
+    }
+    return cut;
+  }
+
+ private:
+  // Character classes: bit 0 separator, bit 1 white space.
+  static constexpr unsigned char kSep = 1;
+  static constexpr unsigned char kWhite = 2;
+  std::array<unsigned char, 256> cls_{};
+};
 
 // Replaces every occurrence of from by to (from empty: text unchanged).
 std::string StringReplace(std::string_view text, std::string_view from,

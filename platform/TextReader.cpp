@@ -82,31 +82,35 @@ TextReader TextReader::Open(const std::string& path) {
   return reader;
 }
 
-bool TextReader::Eof() const { return pos_ >= end_; }
+std::string TextReader::ReadLine() { return std::string(NextLine()); }
 
-std::string TextReader::ReadLine() {
-  if (pos_ >= end_) return std::string();
-  const char* const base = text_.data();
-  const char* const start = base + pos_;
-  const void* lf = std::memchr(start, '\n', end_ - pos_);
-  const char* const stop =
-      lf != nullptr ? static_cast<const char*>(lf) : base + end_;
+std::string_view TextReader::NextLine() {
+  if (pos_ >= end_) return {};
+  char* const base = text_.data();
+  char* const start = base + pos_;
+  void* const lf = std::memchr(start, '\n', end_ - pos_);
+  char* stop = lf != nullptr ? static_cast<char*>(lf) : base + end_;
   pos_ = static_cast<std::size_t>(stop - base) + (lf != nullptr ? 1 : 0);
 
-  // Every CR in the line is dropped; most lines have one at most, at the end.
-  const char* p = start;
-  const void* cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
-  if (cr == nullptr) return std::string(start, stop);
-  std::string line;
-  line.reserve(static_cast<std::size_t>(stop - start));
-  while (cr != nullptr) {
-    const char* const at = static_cast<const char*>(cr);
-    line.append(p, at);
-    p = at + 1;
-    cr = std::memchr(p, '\r', static_cast<std::size_t>(stop - p));
+  // Every CR in the line is dropped. Most lines have one at most, right
+  // before the LF; the rare others are closed up in place, in text the
+  // reader has passed and never reads again.
+  if (stop != start && stop[-1] == '\r') --stop;
+  void* cr = std::memchr(start, '\r', static_cast<std::size_t>(stop - start));
+  if (cr == nullptr) {
+    return std::string_view(start, static_cast<std::size_t>(stop - start));
   }
-  line.append(p, stop);
-  return line;
+  char* to = static_cast<char*>(cr);
+  for (;;) {
+    char* const from = static_cast<char*>(cr) + 1;
+    cr = std::memchr(from, '\r', static_cast<std::size_t>(stop - from));
+    char* const until = cr != nullptr ? static_cast<char*>(cr) : stop;
+    const auto length = static_cast<std::size_t>(until - from);
+    std::memmove(to, from, length);
+    to += length;
+    if (cr == nullptr) break;
+  }
+  return std::string_view(start, static_cast<std::size_t>(to - start));
 }
 
 int32_t TextReader::ReadInt() {

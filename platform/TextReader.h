@@ -18,9 +18,12 @@ class TextReader {
   explicit TextReader(std::string_view bytes);
 
   // True when no byte is left or the next byte is a Ctrl-Z.
-  bool Eof() const;
+  bool Eof() const { return pos_ >= end_; }
   // The next line without its line end; at the end of the file the empty text.
   std::string ReadLine();
+  // The same line as ReadLine, as a view into the reader's text, valid until
+  // the reader is moved or destroyed; nothing is copied or allocated.
+  std::string_view NextLine();
   // The integer read: skips every character with a code from 0 to 32, across
   // lines; at the end of the file gives 0. Otherwise takes at most 32
   // characters up to the next one with a code 0..32 (or the end) and reads

@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "file_test_support.h"
@@ -43,6 +44,8 @@ TEST(TextReaderLines, FollowTheLineRules) {
       {"CR in the middle dropped", "a\rb\r\nc", {"ab", "c"}},
       {"lone CRs end no line", "a\rb\rc\r", {"abc"}},
       {"CR CR LF", "a\r\r\nb", {"a", "b"}},
+      {"CRs all over one line", "\r\ra\rbc\r\rd\r\r\ne\rf", {"abcd", "ef"}},
+      {"CR-only lines are empty", "\r\n\r\r\n\r", {"", "", ""}},
       {"Ctrl-Z mid-line ends the file", "a\r\nb" + kCtrlZ + "c\r\nd", {"a", "b"}},
       {"Ctrl-Z at a line start", "a\r\n" + kCtrlZ + "b\r\n", {"a"}},
       {"Ctrl-Z alone", kCtrlZ, {}},
@@ -58,7 +61,25 @@ TEST(TextReaderLines, FollowTheLineRules) {
     EXPECT_TRUE(reader.Eof());
     EXPECT_EQ(reader.ReadLine(), "");  // reading past the end gives empty lines
     EXPECT_TRUE(reader.Eof());
+
+    // The same lines as views, each still intact after every later read.
+    TextReader viewReader(c.bytes);
+    std::vector<std::string_view> views;
+    while (!viewReader.Eof()) views.push_back(viewReader.NextLine());
+    EXPECT_EQ(viewReader.NextLine(), "");
+    EXPECT_EQ(std::vector<std::string>(views.begin(), views.end()), c.lines);
   }
+}
+
+// Lines read as views leave the text after them as it was: the lines and
+// the integer read that follow see their own bytes.
+TEST(TextReaderLines, ViewsLeaveTheRestOfTheText) {
+  TextReader reader("a\rb\rc\r\n\r\r12\r\nx\ry\r\n\r34\rz");
+  EXPECT_EQ(reader.NextLine(), "abc");
+  EXPECT_EQ(reader.ReadInt(), 12);
+  EXPECT_EQ(reader.NextLine(), "xy");
+  EXPECT_EQ(reader.ReadInt(), 34);
+  EXPECT_TRUE(reader.Eof());
 }
 
 TEST(TextReaderLines, MissingLinesReadAsEmpty) {

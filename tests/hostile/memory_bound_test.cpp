@@ -83,26 +83,32 @@ struct Report {
 
 class MemoryBoundTest : public HostileFileTest {
  protected:
-  // The header, then "V" and `tokens` times " 1", then a line end, written
-  // in large blocks.
-  std::size_t WriteTokenFile(const std::string& name, std::size_t tokens) {
+  // head, then `count` times unit, then tail, written in large blocks;
+  // returns the file's size.
+  std::size_t WriteRepeated(const std::string& name, const std::string& head,
+                            const std::string& unit, std::size_t count,
+                            const std::string& tail) {
     std::FILE* f = std::fopen(PathOf(name).c_str(), "wb");
     EXPECT_NE(f, nullptr);
     if (f == nullptr) return 0;
     std::string block;
-    for (int i = 0; i < 512 * 1024; ++i) block += " 1";
-    const std::size_t perBlock = block.size() / 2;
+    while (block.size() < 1024 * 1024) block += unit;
+    const std::size_t perBlock = block.size() / unit.size();
     std::size_t size = 0;
-    const std::string head = kEmptyPicture + "V";
     size += std::fwrite(head.data(), 1, head.size(), f);
-    for (std::size_t left = tokens; left > 0;) {
+    for (std::size_t left = count; left > 0;) {
       const std::size_t n = std::min(left, perBlock);
-      size += std::fwrite(block.data(), 1, 2 * n, f);
+      size += std::fwrite(block.data(), 1, n * unit.size(), f);
       left -= n;
     }
-    size += std::fwrite("\r\n", 1, 2, f);
+    size += std::fwrite(tail.data(), 1, tail.size(), f);
     EXPECT_EQ(std::fclose(f), 0);
     return size;
+  }
+
+  // The header, then "V" and `tokens` times " 1", then a line end.
+  std::size_t WriteTokenFile(const std::string& name, std::size_t tokens) {
+    return WriteRepeated(name, kEmptyPicture + "V", " 1", tokens, "\r\n");
   }
 
   // Loads `path` in a child process and returns its report; fails the test
@@ -180,26 +186,29 @@ TEST_F(MemoryBoundTest, FiftyMillionTokensOnOneLine) {
   const double fileMb = static_cast<double>(fileSize) / (1024.0 * 1024.0);
   std::printf("load of %.0f MB: peak %.0f MB above the start, %.2f s\n", fileMb, peakMb,
               report.seconds);
-  // The file is held once, and the line once more as it is handed out
-  // (about 2.3 times the file with the address sanitizer's records); a list
-  // of every token of the line would take more than twenty times the file.
-  EXPECT_LT(peakMb, 4.0 * fileMb);
+  // The file is held once and its lines are handed out as views of it
+  // (about 1.2 times the file with the address sanitizer's records); a copy
+  // of the line would double that, and a list of every token of the line
+  // would take more than twenty times the file.
+  EXPECT_LT(peakMb, 1.6 * fileMb);
   EXPECT_LT(peakMb, 400.0);
   // A fraction of a second on this machine; cutting every token of the line
   // would take about 20 s under the sanitizer.
   EXPECT_LT(report.seconds, 5.0);
 }
 
-// Under a memory limit that holds the file but not a second copy of its
-// line, the load fails with "Out of memory." and the picture stays as it was.
+// Under a memory limit that holds the file but not the shapes it lists, the
+// load fails with "Out of memory." and the picture stays as it was.
 TEST_F(MemoryBoundTest, ALoadThatRunsOutOfMemorySaysSoAndLosesNothing) {
   if (kAddressSanitizer) {
     GTEST_SKIP() << "the address sanitizer reserves terabytes of address space and "
                     "ends the program where an allocation fails, so no limit can "
                     "make one fail here";
   }
-  constexpr std::size_t kTokens = 50'000'000;
-  const std::size_t fileSize = WriteTokenFile("sok.txt", kTokens);
+  // 15 bytes a line, 28 a stored line (and the list's spare room on top).
+  constexpr std::size_t kLines = 4'000'000;
+  const std::size_t fileSize =
+      WriteRepeated("sok.txt", kEmptyPicture, "V 1 1 1 1 1 1\r\n", kLines, "");
   const Report report =
       LoadInChild(PathOf("sok.txt"), std::chrono::seconds(60), fileSize + fileSize / 2);
   EXPECT_EQ(report.boxes, 1u);

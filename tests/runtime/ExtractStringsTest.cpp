@@ -2,9 +2,12 @@
 // AnsiContainsStr.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/SysUtils.h"
@@ -220,6 +223,44 @@ TEST(ExtractStrings, RandomTextsAgreeWithTheRule) {
     ASSERT_EQ(Split(seps, white, text), Reference(seps, white, text))
         << "separators \"" << seps << "\" white \"" << white << "\" text \""
         << text << '"';
+  }
+}
+
+// One cutter, made once, cuts text after text as ExtractStrings does, each
+// piece a view into the text it came from; a bound gives the first pieces.
+TEST(StringCutter, CutsManyTextsAsTheRuleWithViews) {
+  const std::string alphabet("ab .\\'\"\r\n\t,\0", 12);
+  const std::string setChoices[] = {" ", ".", "\\", " ,", ""};
+  const std::string whiteChoices[] = {"", " ", "\t", "a"};
+  std::mt19937 random(11u);
+  std::uniform_int_distribution<std::size_t> length(0, 16);
+  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  for (const std::string& seps : setChoices) {
+    for (const std::string& white : whiteChoices) {
+      const StringCutter cutter(seps, white);
+      for (int round = 0; round < 5000; ++round) {
+        std::string text;
+        const std::size_t n = length(random);
+        for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
+        const std::size_t most = static_cast<std::size_t>(round) % 5;
+        const Pieces all = Reference(seps, white, text);
+        const Pieces expected(all.begin(),
+                              all.begin() + static_cast<std::ptrdiff_t>(
+                                                std::min(most, all.size())));
+        Pieces pieces;
+        bool inText = true;
+        const std::size_t cut = cutter.Cut(text, most, [&](std::string_view piece) {
+          inText = inText && piece.data() >= text.data() &&
+                   piece.data() + piece.size() <= text.data() + text.size();
+          pieces.emplace_back(piece);
+        });
+        ASSERT_EQ(pieces, expected)
+            << "separators \"" << seps << "\" white \"" << white << "\" text \""
+            << text << "\" most " << most;
+        ASSERT_EQ(cut, expected.size());
+        ASSERT_TRUE(inText) << text;
+      }
+    }
   }
 }
 
