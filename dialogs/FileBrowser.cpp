@@ -6,23 +6,34 @@
 #include "platform/Application.h"
 #include "platform/SysUtils.h"
 
-void WireFileBrowser(TForm& dialog, TDriveComboBox& drives, TDirectoryListBox& folders,
-                     TFileListBox& files, std::function<void()> fileChanged) {
-  drives.OnChange = [&drives, &folders] { folders.SetDrive(drives.Drive()); };
-  folders.OnChange = [&folders, &files] { files.SetFileName(folders.Directory()); };
-  files.OnChange = std::move(fileChanged);
-  dialog.OnShow = [&files] {
-    Screen::SetCursor(crDefault);
-    files.Update();
-  };
-  dialog.OnClose = [&files] { files.Update(); };
+void TFileDialog::OnShow() {
+  Screen::SetCursor(crDefault);
+  FileListBox1->Update();
 }
 
-void SetFileDialogSize(TForm& dialog) {
-  dialog.SetWidth(1000);
-  dialog.SetHeight(600);
-  dialog.SetMinWidth(600);
-  dialog.SetMinHeight(300);
+void TFileDialog::DriveComboBox1Change() {
+  DirectoryListBox1->SetDrive(DriveComboBox1->Drive());
+}
+
+void TFileDialog::DirectoryListBox1Change() {
+  FileListBox1->SetFileName(DirectoryListBox1->Directory());
+}
+
+void TFileDialog::FormClose() { FileListBox1->Update(); }
+
+void TFileDialog::BindBrowser(std::function<void()> fileChanged) {
+  DriveComboBox1->OnChange = [this] { DriveComboBox1Change(); };
+  DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
+  FileListBox1->OnChange = std::move(fileChanged);
+  TForm::OnShow = [this] { OnShow(); };
+  OnClose = [this] { FormClose(); };
+}
+
+void TFileDialog::SetFileDialogSize() {
+  SetWidth(1000);
+  SetHeight(600);
+  SetMinWidth(600);
+  SetMinHeight(300);
 }
 
 std::optional<std::string> FileNameOfPath(const std::string& path) {

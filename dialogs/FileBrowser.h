@@ -1,5 +1,6 @@
 // What the save and the load dialog share: their drive selector, folder list
-// and file list, chained as one browser, and the file list's re-reads.
+// and file list, chained as one browser; the file list's re-reads when the
+// dialog shows and when it closes; the dialog's size at its creation.
 #pragma once
 
 #include <functional>
@@ -9,16 +10,32 @@
 #include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 
-// Chains the dialog's file controls: a drive picked sets the folder list's
-// drive, a folder picked the file list's folder, and every change of the
-// file list's selection (a re-read too) runs fileChanged. The file list is
-// re-read whenever the dialog shows (the cursor turning to the arrow first)
-// and when it closes.
-void WireFileBrowser(TForm& dialog, TDriveComboBox& drives, TDirectoryListBox& folders,
-                     TFileListBox& files, std::function<void()> fileChanged);
+class TFileDialog : public TForm {
+ public:
+  // The browsing controls; each dialog makes them, in its own tab order.
+  TDriveComboBox* DriveComboBox1 = nullptr;
+  TDirectoryListBox* DirectoryListBox1 = nullptr;
+  TFileListBox* FileListBox1 = nullptr;
 
-// The dialog's size at its creation: 1000 by 600, resizable down to 600 by 300.
-void SetFileDialogSize(TForm& dialog);
+  // The dialog shows: the cursor turns to the arrow (the main window may
+  // have left the cross), then the file list is re-read.
+  void OnShow();
+  // A drive picked sets the folder list's drive.
+  void DriveComboBox1Change();
+  // A folder picked moves the file list there.
+  void DirectoryListBox1Change();
+  // Every close, whatever closes the dialog, re-reads the file list.
+  void FormClose();
+
+ protected:
+  TFileDialog() = default;
+
+  // Binds the handlers above, and fileChanged to every change of the file
+  // list's selection (a re-read too), once the controls are made.
+  void BindBrowser(std::function<void()> fileChanged);
+  // The size at creation: 1000 by 600, resizable down to 600 by 300.
+  void SetFileDialogSize();
+};
 
 // The file's name: the last piece of path split at "/"; nothing when the
 // path has no piece.

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "dialogs/FileBrowser.h"
 #include "platform/Application.h"
+#include "platform/FileCtrl.h"
 
 TForm4* Form4 = nullptr;
 
@@ -33,8 +33,7 @@ TForm4::TForm4() {
   LabelSelectedFile->SetCaption("Még nincs file kiválasztva.");
   LabelSelectedFile->SetBounds(8, 441, LabelSelectedFile->Width(), 15);
 
-  WireFileBrowser(*this, *DriveComboBox1, *DirectoryListBox1, *FileListBox1,
-                  [this] { FileListBox1Change(); });
+  BindBrowser([this] { FileListBox1Change(); });
   ButtonLoad->OnClick = [this] { ButtonLoadClick(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
 
@@ -44,7 +43,7 @@ TForm4::TForm4() {
 
 void TForm4::FormCreate() {
   Screen::SetCursor(crDefault);
-  SetFileDialogSize(*this);
+  SetFileDialogSize();
   SetButtonsLabelsTexts();
   // The list has no window yet: it is first filled, with this mask, when the
   // dialog first shows.

@@ -4,22 +4,20 @@
 
 #include <string>
 
+#include "dialogs/FileBrowser.h"
 #include "model/PictureHost.h"
-#include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TForm4 : public TForm {
+class TForm4 : public TFileDialog {
  public:
   TForm4();
 
   // The window that owns the picture, set when the windows are created.
   PictureHost* Host = nullptr;
 
-  // Controls, as the window description places them.
-  TDriveComboBox* DriveComboBox1;
-  TDirectoryListBox* DirectoryListBox1;
-  TFileListBox* FileListBox1;
+  // Controls, as the window description places them (the browsing ones
+  // are TFileDialog's).
   TButton* ButtonLoad;
   TButton* ButtonExit;
   TLabel* LabelSelectedFolderFile;

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "dialogs/FileBrowser.h"
 #include "dialogs/SaveFileName.h"
 #include "platform/Application.h"
 #include "platform/Dialogs.h"
+#include "platform/FileCtrl.h"
 #include "platform/FileSystem.h"
 
 TForm3* Form3 = nullptr;
@@ -40,8 +40,7 @@ TForm3::TForm3() {
 
   ButtonSave->OnClick = [this] { ButtonSaveClick(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
-  WireFileBrowser(*this, *DriveComboBox1, *DirectoryListBox1, *FileListBox1,
-                  [this] { FileListBox1Change(); });
+  BindBrowser([this] { FileListBox1Change(); });
 
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormOnResize(); };
@@ -49,7 +48,7 @@ TForm3::TForm3() {
 
 void TForm3::FormCreate() {
   Screen::SetCursor(crDefault);
-  SetFileDialogSize(*this);
+  SetFileDialogSize();
   SetButtonsLabelsTexts();
   // The list has no window yet: it is filled when the dialog first shows.
   FileListBox1->Update();

@@ -2,25 +2,23 @@
 // or picked in its file list, asking before it overwrites a file.
 #pragma once
 
+#include "dialogs/FileBrowser.h"
 #include "model/PictureHost.h"
-#include "platform/FileCtrl.h"
 #include "platform/Forms.h"
 #include "platform/StdCtrls.h"
 
-class TForm3 : public TForm {
+class TForm3 : public TFileDialog {
  public:
   TForm3();
 
   // The window that owns the picture, set when the windows are created.
   PictureHost* Host = nullptr;
 
-  // Controls, as the window description places them.
+  // Controls, as the window description places them (the browsing ones
+  // are TFileDialog's).
   TEdit* EditFileName;
   TButton* ButtonSave;
-  TDriveComboBox* DriveComboBox1;
-  TDirectoryListBox* DirectoryListBox1;
   TButton* ButtonExit;
-  TFileListBox* FileListBox1;
   TLabel* LabelFilePath;
   TLabel* LabelInstruction;
 
