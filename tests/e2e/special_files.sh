@@ -24,6 +24,14 @@ stop_reader() {
   reader_pid=""
 }
 
+# Waits past the start's half second, then moves over the drawing: the
+# deferred restore runs.
+move_to_restore() {
+  sleep 0.6
+  move_in "$MAIN" 600 400
+  move_in "$MAIN" 610 405
+}
+
 # Whether the path (links followed) is a FIFO, and its link is still a link.
 check_fifo() {
   [ -L "$1" ] || fail "$1 is no longer a symbolic link"
@@ -38,9 +46,7 @@ mkdir -p "$dir" "$work/pipes"
 mkfifo "$work/pipes/cso"
 ln -s ../pipes/cso "$dir/utolso_allapot.txt"
 if start_app "$dir"; then
-  sleep 0.6
-  move_in "$MAIN" 600 400
-  move_in "$MAIN" 610 405
+  move_to_restore
   confirm_message fifo-restore-error  # a FIFO is no picture to read
   main_drag 100 150 300 190
   confirm_message fifo-no-reader-error
@@ -75,9 +81,7 @@ else
   ln -s "$device" "$dir/utolso_allapot.txt"
   before=$(stat -L -c '%F %t:%T %i' "$dir/utolso_allapot.txt")
   if start_app "$dir"; then
-    sleep 0.6
-    move_in "$MAIN" 600 400
-    move_in "$MAIN" 610 405
+    move_to_restore
     confirm_message device-restore-error  # a device is no picture to read
     main_drag 100 150 300 190
     sleep 0.5
@@ -121,9 +125,7 @@ case "$drawing_before" in
   *) fail "the attributes could not be set up: $drawing_before" ;;
 esac
 if start_app "$dir"; then
-  sleep 0.6
-  move_in "$MAIN" 600 400
-  move_in "$MAIN" 610 405
+  move_to_restore
   main_drag 100 150 300 190
   wait_file "$dir/utolso_allapot.txt" "$header$line1" "the autosave"
   [ "$(attributes "$dir/utolso_allapot.txt")" = "$autosave_before" ] ||
