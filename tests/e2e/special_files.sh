@@ -102,8 +102,9 @@ fi
 
 # 3. Files with attributes: the autosave file and a drawing saved over with
 #    "Mentés" (after the overwrite question) keep a user attribute and an
-#    ACL entry for a colleague, and are still replaced by the protected
-#    way. A FIFO picked as the drawing's name gives an error box and stays.
+#    ACL entry for another user, and are still replaced by a renamed
+#    temporary file. A FIFO picked as the drawing's name gives an error box
+#    and stays a FIFO.
 dir=$work/attributes
 mkdir -p "$dir"
 : >"$dir/utolso_allapot.txt"
@@ -138,7 +139,7 @@ if start_app "$dir"; then
     click_in "$save" 300 526  # the name field
     xdotool type --delay 30 rajz
     click_in "$save" 792 527  # its "Mentés"
-    confirm_message overwrite-question Confirm  # Enter: "Yes"
+    confirm_message overwrite-question Confirm  # Enter takes its default answer
     wait_no_window '^Rajz Elmentése$' || fail "the save dialog stayed open"
     check_file "$dir/rajz.txt" "$header$line1" "the drawing saved over rajz.txt"
     [ "$(attributes "$dir/rajz.txt")" = "$drawing_before" ] ||

@@ -206,20 +206,27 @@ Pieces Reference(std::string_view separators, std::string_view whiteSpace,
   return pieces;
 }
 
-TEST(ExtractStrings, RandomTextsAgreeWithTheRule) {
-  const std::string alphabet("ab .\\'\"\r\n\t,\0", 12);
-  const std::string setChoices[] = {" ", ".", "\\", " ,", ""};
-  const std::string whiteChoices[] = {"", " ", "\t", "a"};
-  std::mt19937 random(7u);
+// Random texts of up to 16 characters that matter to the rule (quotes,
+// separators, white space, line ends, NUL), and the sets they are cut with.
+const std::string kSeparatorChoices[] = {" ", ".", "\\", " ,", ""};
+const std::string kWhiteChoices[] = {"", " ", "\t", "a"};
+std::string RandomText(std::mt19937& random) {
+  static const std::string alphabet("ab .\\'\"\r\n\t,\0", 12);
   std::uniform_int_distribution<std::size_t> length(0, 16);
   std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
+  std::string text;
+  const std::size_t n = length(random);
+  for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
+  return text;
+}
+
+TEST(ExtractStrings, RandomTextsAgreeWithTheRule) {
+  std::mt19937 random(7u);
   for (int round = 0; round < 100000; ++round) {
-    std::string text;
-    const std::size_t n = length(random);
-    for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
-    const std::string& seps = setChoices[static_cast<std::size_t>(round) % 5];
+    const std::string text = RandomText(random);
+    const std::string& seps = kSeparatorChoices[static_cast<std::size_t>(round) % 5];
     const std::string& white =
-        whiteChoices[static_cast<std::size_t>(round / 5) % 4];
+        kWhiteChoices[static_cast<std::size_t>(round / 5) % 4];
     ASSERT_EQ(Split(seps, white, text), Reference(seps, white, text))
         << "separators \"" << seps << "\" white \"" << white << "\" text \""
         << text << '"';
@@ -229,19 +236,12 @@ TEST(ExtractStrings, RandomTextsAgreeWithTheRule) {
 // One cutter, made once, cuts text after text as ExtractStrings does, each
 // piece a view into the text it came from; a bound gives the first pieces.
 TEST(StringCutter, CutsManyTextsAsTheRuleWithViews) {
-  const std::string alphabet("ab .\\'\"\r\n\t,\0", 12);
-  const std::string setChoices[] = {" ", ".", "\\", " ,", ""};
-  const std::string whiteChoices[] = {"", " ", "\t", "a"};
   std::mt19937 random(11u);
-  std::uniform_int_distribution<std::size_t> length(0, 16);
-  std::uniform_int_distribution<std::size_t> pick(0, alphabet.size() - 1);
-  for (const std::string& seps : setChoices) {
-    for (const std::string& white : whiteChoices) {
+  for (const std::string& seps : kSeparatorChoices) {
+    for (const std::string& white : kWhiteChoices) {
       const StringCutter cutter(seps, white);
       for (int round = 0; round < 5000; ++round) {
-        std::string text;
-        const std::size_t n = length(random);
-        for (std::size_t k = 0; k < n; ++k) text += alphabet[pick(random)];
+        const std::string text = RandomText(random);
         const std::size_t most = static_cast<std::size_t>(round) % 5;
         const Pieces all = Reference(seps, white, text);
         const Pieces expected(all.begin(),
