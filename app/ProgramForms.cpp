@@ -5,7 +5,7 @@
 #include "dialogs/RajzMentese.h"
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 void CreateProgramForms() {
   Application->CreateForm(Form1);

@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include "app/ProgramForms.h"
-#include "platform/Application.h"
-#include "platform/SafeWrite.h"
+#include "platform/qt/Application.h"
+#include "platform/core/SafeWrite.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "BenchSupport.h"
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/FileSystem.h"
 
 namespace {
 

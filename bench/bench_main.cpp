@@ -11,7 +11,7 @@
 #include <system_error>
 
 #include "BenchSupport.h"
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 namespace {
 

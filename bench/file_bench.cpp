@@ -19,8 +19,8 @@
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
-#include "platform/SafeWrite.h"
-#include "platform/TextReader.h"
+#include "platform/core/SafeWrite.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/Shapes.h"
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 namespace {
 

@@ -22,8 +22,8 @@
 #include "PixelSpans.h"
 #include "editor/Skicco.h"
 #include "model/Shapes.h"
-#include "platform/Forms.h"
-#include "platform/SafeWrite.h"
+#include "platform/qt/Forms.h"
+#include "platform/core/SafeWrite.h"
 
 namespace {
 

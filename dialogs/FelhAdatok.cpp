@@ -4,13 +4,13 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Colors.h"
-#include "platform/Dates.h"
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/SysUtils.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Dates.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SysUtils.h"
 
 TForm2* Form2 = nullptr;
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "model/PictureHost.h"
-#include "platform/DatePicker.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/DatePicker.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
 
 class TForm2 : public TForm {
  public:

@@ -3,8 +3,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/SysUtils.h"
+#include "platform/qt/Application.h"
+#include "platform/core/SysUtils.h"
 
 void TFileDialog::OnShow() {
   Screen::SetCursor(crDefault);

@@ -7,8 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/FileCtrl.h"
-#include "platform/Forms.h"
+#include "platform/qt/FileCtrl.h"
+#include "platform/qt/Forms.h"
 
 class TFileDialog : public TForm {
  public:

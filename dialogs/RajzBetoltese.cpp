@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/FileCtrl.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/FileCtrl.h"
 
 TForm4* Form4 = nullptr;
 

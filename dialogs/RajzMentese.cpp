@@ -3,10 +3,10 @@
 #include <string>
 
 #include "dialogs/SaveFileName.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FileCtrl.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/FileCtrl.h"
+#include "platform/core/FileSystem.h"
 
 TForm3* Form3 = nullptr;
 

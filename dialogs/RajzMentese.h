@@ -4,8 +4,8 @@
 
 #include "dialogs/FileBrowser.h"
 #include "model/PictureHost.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
 
 class TForm3 : public TFileDialog {
  public:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 std::string SaveFileNameFor(std::string_view typed) {
   std::vector<std::string> pieces;

@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include "dialogs/WidthField.h"
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/SysUtils.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SysUtils.h"
 
 TFormColorWidthSet* FormColorWidthSet = nullptr;
 

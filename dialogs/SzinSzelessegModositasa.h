@@ -8,10 +8,10 @@
 
 #include "model/PictureHost.h"
 #include "model/Shapes.h"
-#include "platform/ButtonColor.h"
-#include "platform/Colors.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/ButtonColor.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
 
 class TFormColorWidthSet : public TForm, private PictureListener {
  public:

@@ -1,8 +1,8 @@
 #include "dialogs/WidthField.h"
 
-#include "platform/Colors.h"
-#include "platform/StdCtrls.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/StdCtrls.h"
+#include "platform/core/SysUtils.h"
 
 void CheckWidthField(TEdit& field) {
   int32_t value = 0;

@@ -5,10 +5,10 @@
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
 #include "dialogs/WidthField.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
-#include "platform/SysUtils.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SysUtils.h"
 
 TForm1* Form1 = nullptr;
 

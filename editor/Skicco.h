@@ -8,13 +8,13 @@
 
 #include "model/PictureHost.h"
 #include "model/Shapes.h"
-#include "platform/ButtonColor.h"
-#include "platform/Canvas.h"
-#include "platform/StdCtrls.h"
-#include "platform/Dates.h"
-#include "platform/Forms.h"
-#include "platform/Menus.h"
-#include "platform/TitleBar.h"
+#include "platform/qt/ButtonColor.h"
+#include "platform/qt/Canvas.h"
+#include "platform/qt/StdCtrls.h"
+#include "platform/core/Dates.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/Menus.h"
+#include "platform/qt/TitleBar.h"
 
 // The picture itself (the shape lists, the user data, the start directory
 // and the shape selection) is the PictureHost part, which the dialogs use.

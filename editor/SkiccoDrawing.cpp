@@ -5,11 +5,11 @@
 #include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/Shapes.h"
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/Types.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Canvas.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/Types.h"
 
 namespace {
 

@@ -4,10 +4,10 @@
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
-#include "platform/SafeWrite.h"
-#include "platform/TextReader.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SafeWrite.h"
+#include "platform/core/TextReader.h"
 
 void TForm1::SavePicToString() {
   rajz.clear();

@@ -1,7 +1,7 @@
 // The context menu of a shape: "Szín/Szélesség" and "Törlés".
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
-#include "platform/Menus.h"
+#include "platform/qt/Menus.h"
 
 void TForm1::BuildPopupMenu() {
   SetColorWidthItem = new TMenuItem(PopupMenu1);

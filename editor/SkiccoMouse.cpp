@@ -7,13 +7,13 @@
 #include "model/Geometry.h"
 #include "model/HitTest.h"
 #include "model/Shapes.h"
-#include "platform/Application.h"
-#include "platform/Colors.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/Forms.h"
-#include "platform/SysUtils.h"
-#include "platform/Types.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/qt/Forms.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/Types.h"
 
 namespace {
 

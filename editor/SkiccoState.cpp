@@ -1,6 +1,6 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
 #include "editor/Skicco.h"
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 void TForm1::ButtonKepTorlesClick() {
   SetCurrentDir(Exe_Dir);

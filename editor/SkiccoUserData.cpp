@@ -2,8 +2,8 @@
 // and shows it.
 #include "dialogs/FelhAdatok.h"
 #include "editor/Skicco.h"
-#include "platform/Dates.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Dates.h"
+#include "platform/core/SysUtils.h"
 
 void TForm1::ButtonFelhAdatokClick() {
   if (!customer.nev.empty()) {

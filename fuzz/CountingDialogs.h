@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialogs.h"
+#include "platform/qt/Dialogs.h"
 
 class CountingDialogs final : public Dialogs {
  public:

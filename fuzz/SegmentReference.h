@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 enum class SegmentOutcome { kMiss, kHit, kOverflow, kRange };
 

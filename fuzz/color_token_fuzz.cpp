@@ -8,9 +8,9 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/Colors.h"
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

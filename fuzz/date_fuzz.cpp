@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/Dates.h"
-#include "platform/Errors.h"
+#include "platform/core/Dates.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
-#include "platform/TextReader.h"
-#include "platform/Types.h"
+#include "platform/core/TextReader.h"
+#include "platform/core/Types.h"
 
 namespace {
 

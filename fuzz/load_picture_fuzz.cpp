@@ -23,11 +23,11 @@
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/FileSystem.h"
-#include "platform/Forms.h"
-#include "platform/TextReader.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/FileSystem.h"
+#include "platform/qt/Forms.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

@@ -9,8 +9,8 @@
 #include "FuzzCheck.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
-#include "platform/Errors.h"
-#include "platform/TextReader.h"
+#include "platform/core/Errors.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

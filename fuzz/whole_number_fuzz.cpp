@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "FuzzCheck.h"
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <type_traits>
 
-#include "platform/Colors.h"
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
-#include "platform/TextReader.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 long double RhombusFactor() {
   static const long double factor = 1.0L / std::tan(0.46338491640449450265L);

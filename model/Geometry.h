@@ -5,7 +5,7 @@
 #include <array>
 #include <cstdint>
 
-#include "platform/Types.h"
+#include "platform/core/Types.h"
 
 // cot of the rhombus angle 0.46338491640449450265 rad (26.55 degrees).
 long double RhombusFactor();

@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "model/Geometry.h"
-#include "platform/Errors.h"
-#include "platform/Types.h"
+#include "platform/core/Errors.h"
+#include "platform/core/Types.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "model/Shapes.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 // The tolerance: the width when it is greater than 3, else 3.
 inline int32_t HitTolerance(int32_t width) { return width > 3 ? width : 3; }

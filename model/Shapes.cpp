@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/Colors.h"
-#include "platform/Types.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Types.h"
 
 // One line or one rectangle. The corners stay as dragged; never normalised.
 struct TVonalTeglalap {

@@ -10,8 +10,8 @@
 #include "FileDialogTest.h"
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
-#include "platform/FileCtrl.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/FileCtrl.h"
+#include "platform/core/FileSystem.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "FileDialogTest.h"
-#include "platform/Errors.h"
-#include "platform/FileCtrl.h"
-#include "platform/FileSystem.h"
-#include "platform/Forms.h"
+#include "platform/core/Errors.h"
+#include "platform/qt/FileCtrl.h"
+#include "platform/core/FileSystem.h"
+#include "platform/qt/Forms.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/Application.h"
+#include "platform/core/FileSystem.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/DatePicker.h"
-#include "platform/Dates.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/DatePicker.h"
+#include "platform/core/Dates.h"
+#include "platform/core/Errors.h"
+#include "platform/qt/Forms.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

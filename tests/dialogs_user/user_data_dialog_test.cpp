@@ -12,12 +12,12 @@
 
 #include "dialogs/FelhAdatok.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/Colors.h"
-#include "platform/DatePicker.h"
-#include "platform/Dates.h"
-#include "platform/FileSystem.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/DatePicker.h"
+#include "platform/core/Dates.h"
+#include "platform/core/FileSystem.h"
+#include "platform/qt/StdCtrls.h"
 #include "support/WindowFixture.h"
 
 namespace {

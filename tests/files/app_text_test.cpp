@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/AppText.h"
+#include "platform/qt/AppText.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dates.h"
-#include "platform/Errors.h"
+#include "platform/core/Dates.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "file_test_support.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include <set>
 #include <string>
 
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 class TempDirTest : public ::testing::Test {
  protected:

@@ -25,10 +25,10 @@
 #include <vector>
 
 #include "file_test_support.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/SafeWrite.h"
-#include "platform/SafeWriteTesting.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SafeWrite.h"
+#include "platform/core/SafeWriteTesting.h"
 
 namespace {
 

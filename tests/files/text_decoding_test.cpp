@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/TextDecoding.h"
+#include "platform/core/TextDecoding.h"
 
 namespace {
 

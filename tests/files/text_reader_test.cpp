@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "file_test_support.h"
-#include "platform/Errors.h"
-#include "platform/TextReader.h"
+#include "platform/core/Errors.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

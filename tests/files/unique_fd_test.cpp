@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "file_test_support.h"
-#include "platform/UniqueFd.h"
+#include "platform/core/UniqueFd.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "model/DrawingFile.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 #include "support/WindowFixture.h"
 
 class HostileFileTest : public WindowTest {

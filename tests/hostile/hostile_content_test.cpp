@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "HostileFixture.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

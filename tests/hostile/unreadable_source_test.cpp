@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "HostileFixture.h"
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 namespace {
 

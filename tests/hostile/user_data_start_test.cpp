@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
 #include "support/ShapeKindPrint.h"
 #include "support/MessageBoxWatch.h"
 #include "support/WindowFixture.h"

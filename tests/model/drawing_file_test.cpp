@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "model/DrawingFile.h"
-#include "platform/Errors.h"
-#include "platform/TextReader.h"
+#include "platform/core/Errors.h"
+#include "platform/core/TextReader.h"
 
 namespace {
 

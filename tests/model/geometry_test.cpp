@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "model/Geometry.h"
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Errors.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

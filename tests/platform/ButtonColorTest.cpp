@@ -9,8 +9,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/ButtonColor.h"
-#include "platform/QtColor.h"
+#include "platform/qt/ButtonColor.h"
+#include "platform/qt/QtColor.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

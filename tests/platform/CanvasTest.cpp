@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/qt/Canvas.h"
 #include "support/CanvasHelpers.h"
-#include "platform/Colors.h"
-#include "platform/Forms.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/Forms.h"
 
 namespace {
 

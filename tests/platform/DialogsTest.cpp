@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
 #include "support/MessageBoxWatch.h"
 
 namespace {

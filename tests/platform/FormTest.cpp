@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "support/MouseDriver.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/Errors.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/StdCtrls.h"
 #include "support/ScriptedDialogs.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/MessageText.h"
+#include "platform/qt/MessageText.h"
 
 namespace {
 

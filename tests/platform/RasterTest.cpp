@@ -15,11 +15,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/Canvas.h"
+#include "platform/qt/Canvas.h"
 #include "support/CanvasHelpers.h"
-#include "platform/Colors.h"
-#include "platform/Forms.h"
-#include "platform/Raster.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/Forms.h"
+#include "platform/core/Raster.h"
 
 namespace {
 

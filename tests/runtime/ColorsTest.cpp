@@ -4,8 +4,8 @@
 #include <set>
 #include <string>
 
-#include "platform/Colors.h"
-#include "platform/Errors.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

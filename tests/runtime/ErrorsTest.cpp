@@ -6,7 +6,7 @@
 #include <limits>
 #include <string>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

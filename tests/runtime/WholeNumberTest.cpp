@@ -13,8 +13,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

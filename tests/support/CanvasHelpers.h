@@ -1,7 +1,7 @@
 // Small helpers for tests that paint on a canvas.
 #pragma once
 
-#include "platform/Canvas.h"
+#include "platform/qt/Canvas.h"
 
 // Fills the client area white, as the main window clears it, and leaves a
 // black pen with a clear brush for the next outline.

@@ -4,7 +4,7 @@
 
 #include <ostream>
 
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 ScriptedDialogs::ScriptedDialogs() : previous_(&GetDialogs()) { SetDialogs(this); }
 

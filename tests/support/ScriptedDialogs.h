@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Dialogs.h"
+#include "platform/qt/Dialogs.h"
 
 class ScriptedDialogs : public Dialogs {
  public:

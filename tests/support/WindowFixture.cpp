@@ -7,8 +7,8 @@
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/Application.h"
+#include "platform/core/FileSystem.h"
 
 void WindowTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());

@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <string>
 
-#include "platform/Dates.h"
+#include "platform/core/Dates.h"
 #include "support/ScriptedDialogs.h"
 
 class WindowTest : public ::testing::Test {

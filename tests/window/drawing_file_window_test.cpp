@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
 #include "support/WindowFixture.h"
 
 namespace {

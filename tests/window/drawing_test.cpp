@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/StdCtrls.h"
 #include "support/WindowFixture.h"
 
 namespace {

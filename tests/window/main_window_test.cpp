@@ -18,8 +18,8 @@
 #include "dialogs/RajzMentese.h"
 #include "dialogs/SzinSzelessegModositasa.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/StdCtrls.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/StdCtrls.h"
 #include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"
 

@@ -15,9 +15,9 @@
 
 #include "app/ProgramForms.h"
 #include "editor/Skicco.h"
-#include "platform/Application.h"
-#include "platform/FileSystem.h"
-#include "platform/SafeWriteTesting.h"
+#include "platform/qt/Application.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/SafeWriteTesting.h"
 #include "support/MouseDriver.h"
 #include "support/ShapeKindPrint.h"
 #include "support/WindowFixture.h"

@@ -1,10 +1,10 @@
 // Text helpers of the runtime: whole numbers, splitting, replacing, searching.
-#include "platform/SysUtils.h"
+#include "platform/core/SysUtils.h"
 
 #include <array>
 #include <charconv>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

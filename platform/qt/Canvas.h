@@ -13,9 +13,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/Colors.h"
-#include "platform/Raster.h"
-#include "platform/Types.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Raster.h"
+#include "platform/core/Types.h"
 
 class QWidget;
 

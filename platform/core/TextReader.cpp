@@ -1,7 +1,7 @@
 // The text reader: the whole file read at once, then the line rules and the
 // integer read over the decoded text. POSIX calls rather than streams: the
 // error box needs the errno of a failed open or read for the runtime's code.
-#include "platform/TextReader.h"
+#include "platform/core/TextReader.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,10 +13,10 @@
 #include <string>
 #include <utility>
 
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
-#include "platform/TextDecoding.h"
-#include "platform/UniqueFd.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
+#include "platform/core/TextDecoding.h"
+#include "platform/core/UniqueFd.h"
 
 namespace {
 

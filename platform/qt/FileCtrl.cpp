@@ -1,4 +1,4 @@
-#include "platform/FileCtrl.h"
+#include "platform/qt/FileCtrl.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -19,10 +19,10 @@
 #include <sys/stat.h>
 #include <utility>
 
-#include "platform/Application.h"
-#include "platform/Errors.h"
-#include "platform/FileSystem.h"
-#include "platform/UniqueFd.h"
+#include "platform/qt/Application.h"
+#include "platform/core/Errors.h"
+#include "platform/core/FileSystem.h"
+#include "platform/core/UniqueFd.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // Texts the application derives for its message boxes.
-#include "platform/AppText.h"
+#include "platform/qt/AppText.h"
 
 #include <QString>
 

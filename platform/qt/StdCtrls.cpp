@@ -1,12 +1,12 @@
-#include "platform/StdCtrls.h"
+#include "platform/qt/StdCtrls.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
 #include <limits>
 
-#include "platform/Application.h"
-#include "platform/QtColor.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/QtColor.h"
 
 TButton::TButton(QWidget* parent) : TControlOf<QPushButton>(parent) {
   setAutoDefault(false);

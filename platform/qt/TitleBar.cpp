@@ -1,12 +1,12 @@
-#include "platform/TitleBar.h"
+#include "platform/qt/TitleBar.h"
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
 
-#include "platform/Forms.h"
-#include "platform/QtColor.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/QtColor.h"
 
 namespace {
 constexpr int kButtonWidth = 46;

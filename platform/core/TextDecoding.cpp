@@ -1,5 +1,5 @@
 // Decoding file bytes: the UTF-8 check and the Windows-1250 table.
-#include "platform/TextDecoding.h"
+#include "platform/core/TextDecoding.h"
 
 #include <array>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Cutting a message box text to what the box can show on the screen.
-#include "platform/MessageText.h"
+#include "platform/qt/MessageText.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The file system calls. POSIX calls where an error matters: the runtime's
 // error code and text come from the exact errno.
-#include "platform/FileSystem.h"
+#include "platform/core/FileSystem.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <system_error>
 
-#include "platform/Errors.h"
-#include "platform/UniqueFd.h"
+#include "platform/core/Errors.h"
+#include "platform/core/UniqueFd.h"
 
 bool FileExists(const std::string& path) {
   struct stat st;

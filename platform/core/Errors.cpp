@@ -1,5 +1,5 @@
 // Runtime errors with their texts; checked signed 32-bit arithmetic.
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 #include <cerrno>
 #include <cmath>

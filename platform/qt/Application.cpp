@@ -1,4 +1,4 @@
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -6,11 +6,11 @@
 #include <algorithm>
 #include <new>
 
-#include "platform/AppText.h"
-#include "platform/Dialogs.h"
-#include "platform/Errors.h"
-#include "platform/Forms.h"
-#include "platform/UiFont.h"
+#include "platform/qt/AppText.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/core/Errors.h"
+#include "platform/qt/Forms.h"
+#include "platform/qt/UiFont.h"
 
 namespace {
 

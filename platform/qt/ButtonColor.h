@@ -7,8 +7,8 @@
 #include <functional>
 #include <string>
 
-#include "platform/Colors.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/StdCtrls.h"
 
 class TButtonColor : public TControlOf<QPushButton> {
  public:

@@ -6,8 +6,8 @@
 #include <QDateEdit>
 #include <functional>
 
-#include "platform/Dates.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/Dates.h"
+#include "platform/qt/StdCtrls.h"
 
 class TDatePicker : public TControlOf<QDateEdit> {
  public:

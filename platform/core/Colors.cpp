@@ -1,8 +1,8 @@
 // The colour name table, colour tokens and the drawn RGB value of a colour.
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
-#include "platform/Errors.h"
-#include "platform/SysUtils.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SysUtils.h"
 
 namespace {
 

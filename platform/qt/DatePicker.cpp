@@ -1,9 +1,9 @@
-#include "platform/DatePicker.h"
+#include "platform/qt/DatePicker.h"
 
 #include <QFont>
 #include <QString>
 
-#include "platform/Application.h"
+#include "platform/qt/Application.h"
 
 TDatePicker::TDatePicker(QWidget* parent) : TControlOf<QDateEdit>(parent) {
   setCalendarPopup(true);

@@ -1,4 +1,4 @@
-#include "platform/Canvas.h"
+#include "platform/qt/Canvas.h"
 
 #include <QPolygonF>
 #include <QWidget>
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/QtColor.h"
+#include "platform/qt/QtColor.h"
 
 namespace {
 

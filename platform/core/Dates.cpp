@@ -1,6 +1,6 @@
 // Dates as day counts from 30 December 1899, their text form "yyyy/MM/dd",
 // and the clock.
-#include "platform/Dates.h"
+#include "platform/core/Dates.h"
 
 #include <chrono>
 #include <cmath>
@@ -8,7 +8,7 @@
 #include <ctime>
 #include <utility>
 
-#include "platform/Errors.h"
+#include "platform/core/Errors.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <QColor>
 
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
 // The colour a value is drawn in (system colours through their table, other
 // high bytes ignored), fully opaque.

@@ -4,7 +4,7 @@
 // POSIX calls rather than std::filesystem: the error box shows the runtime's
 // code for the exact errno of each step, and a write must hand a file over
 // (owner, mode, the link it is reached through) as the system keeps it.
-#include "platform/SafeWrite.h"
+#include "platform/core/SafeWrite.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -25,9 +25,9 @@
 #include <utility>
 #include <vector>
 
-#include "platform/Errors.h"
-#include "platform/SafeWriteTesting.h"
-#include "platform/UniqueFd.h"
+#include "platform/core/Errors.h"
+#include "platform/core/SafeWriteTesting.h"
+#include "platform/core/UniqueFd.h"
 
 namespace {
 

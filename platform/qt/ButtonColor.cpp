@@ -1,4 +1,4 @@
-#include "platform/ButtonColor.h"
+#include "platform/qt/ButtonColor.h"
 
 #include <QColorDialog>
 #include <QPainter>
@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
-#include "platform/QtColor.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
+#include "platform/qt/QtColor.h"
 
 namespace {
 // The design height of the button.

@@ -6,8 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
-#include "platform/Colors.h"
-#include "platform/StdCtrls.h"
+#include "platform/core/Colors.h"
+#include "platform/qt/StdCtrls.h"
 
 class TForm;
 

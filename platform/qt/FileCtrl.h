@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/StdCtrls.h"
+#include "platform/qt/StdCtrls.h"
 
 class QKeyEvent;
 class QMouseEvent;

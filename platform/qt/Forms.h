@@ -17,8 +17,8 @@
 #include <optional>
 #include <string>
 
-#include "platform/Colors.h"
-#include "platform/Types.h"
+#include "platform/core/Colors.h"
+#include "platform/core/Types.h"
 
 class TCanvas;
 class TTitleBarPanel;

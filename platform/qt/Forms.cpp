@@ -1,4 +1,4 @@
-#include "platform/Forms.h"
+#include "platform/qt/Forms.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -15,10 +15,10 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/Application.h"
-#include "platform/Canvas.h"
-#include "platform/QtColor.h"
-#include "platform/UiFont.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Canvas.h"
+#include "platform/qt/QtColor.h"
+#include "platform/qt/UiFont.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
-#include "platform/Menus.h"
+#include "platform/qt/Menus.h"
 
-#include "platform/Application.h"
-#include "platform/Dialogs.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/Dialogs.h"
 
 void TPopupMenu::Add(TMenuItem* item) {
   item->setParent(this);

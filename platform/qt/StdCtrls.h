@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
 // Place, size, enabled state and visibility, shared by every control. Mouse
 // events over a control stay with it and never reach the window below.

@@ -1,4 +1,4 @@
-#include "platform/Dialogs.h"
+#include "platform/qt/Dialogs.h"
 
 #include <QAction>
 #include <QColorDialog>
@@ -13,9 +13,9 @@
 #include <QStyle>
 #include <algorithm>
 
-#include "platform/Application.h"
-#include "platform/MessageText.h"
-#include "platform/QtColor.h"
+#include "platform/qt/Application.h"
+#include "platform/qt/MessageText.h"
+#include "platform/qt/QtColor.h"
 
 namespace {
 

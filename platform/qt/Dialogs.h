@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Colors.h"
+#include "platform/core/Colors.h"
 
 class Dialogs {
  public:
