@@ -403,6 +403,125 @@ void SyncDirectory(const std::string& dir) {
   if (fd) ::fsync(fd.Get());  // best effort: the rename is done either way
 }
 
+// The file a write goes to (its links followed) and what is there now.
+struct Target {
+  std::string path;
+  bool exists = false;
+  struct stat st {};  // when it exists
+};
+
+// Finds the file that path names and checks that it may be written; raises
+// for a folder, a read-only file, and a path that cannot be looked at.
+Target LookAtTarget(const std::string& path) {
+  Target target;
+  target.path = ResolveFinalLinks(path);
+  if (::stat(target.path.c_str(), &target.st) != 0) {
+    if (errno != ENOENT) RaiseIOErrorFromErrno(errno);
+    return target;
+  }
+  target.exists = true;
+  if (S_ISDIR(target.st.st_mode)) RaiseIOErrorFromErrno(EISDIR);
+  // A file without any write bit is read-only also for a user whom the
+  // system lets write everything (root).
+  if ((target.st.st_mode & 0222) == 0) throw EInOutError(kIoAccessDenied);
+  if (::access(target.path.c_str(), W_OK) != 0) {
+    if (IsPermissionError(errno)) throw EInOutError(kIoAccessDenied);
+    RaiseIOErrorFromErrno(errno);
+  }
+  return target;
+}
+
+// The three ways of writing a file.
+enum class Way {
+  Through,  // through what is not a regular file, which stays as it is
+  InPlace,  // over the same file, without crash protection
+  Replace,  // a temporary file beside it, renamed over it
+};
+
+// A device, a FIFO or a socket is never replaced: the text is written
+// through it. A file with more than one name is rewritten as the same file,
+// so that every name shows the new content. Anything else is replaced, or
+// made, by a temporary file.
+Way WayToWrite(const Target& target) {
+  if (!target.exists) return Way::Replace;
+  if (!S_ISREG(target.st.st_mode)) return Way::Through;
+  if (target.st.st_nlink > 1) return Way::InPlace;
+  return Way::Replace;
+}
+
+// What a replacement came to: done, or not begun on the target because a
+// new file could not be the same file to its users; the existing file is
+// then rewritten in place.
+enum class Replacement { Done, RewriteInPlaceInstead };
+
+// Gives the temporary file the owner and the group of the file it replaces;
+// false when the system does not let this process hand it to them.
+bool HandOver(const TempFile& temp, const struct stat& st) {
+  struct stat tempStat;
+  if (::fstat(temp.Fd(), &tempStat) != 0) RaiseIOErrorFromErrno(errno);
+  if (tempStat.st_uid == st.st_uid && tempStat.st_gid == st.st_gid) {
+    return true;
+  }
+  if (InjectedFailure(safe_write_testing::WriteStep::Chown, 0) != 0) {
+    return false;
+  }
+  return ::fchown(temp.Fd(), st.st_uid, st.st_gid) == 0;
+}
+
+// Writes text to a temporary file beside the target, flushes it and renames
+// it over the target (or to the target's name when there is no file yet).
+// An existing file that a new one cannot stand in for is left as it was
+// and RewriteInPlaceInstead returned: a folder that admits no new file, an
+// owner, group or extended attribute that cannot be given to the new file,
+// a folder that forbids replacing it (sticky). Every other failure raises,
+// and the target keeps its previous content.
+Replacement Replace(const Target& target, std::string_view text) {
+  const std::string dir = DirectoryOf(target.path);
+  TempFile temp(dir);
+  if (const int err = temp.Error()) {
+    if (target.exists && IsPermissionError(err)) {
+      return Replacement::RewriteInPlaceInstead;
+    }
+    RaiseIOErrorFromErrno(err);
+  }
+  if (target.exists && !HandOver(temp, target.st)) {
+    return Replacement::RewriteInPlaceInstead;
+  }
+  // mkostemps makes the file 0600; a new file gets what open() with 0666
+  // would have given it.
+  const mode_t mode = target.exists ? (target.st.st_mode & 07777)
+                                    : (0666 & ~FileCreationMask());
+  if (::fchmod(temp.Fd(), mode) != 0) RaiseIOErrorFromErrno(errno);
+
+  int err = 0;
+  if (!WriteAll(temp.Fd(), text, err)) RaiseIOErrorFromErrno(err);
+  // The extended attributes (the ACL among them) go on after the bytes: a
+  // write takes some of them away (security.capability).
+  if (target.exists && CopyExtendedAttributes(target.path, temp.Fd()) != 0) {
+    return Replacement::RewriteInPlaceInstead;
+  }
+  if (!SyncFile(temp.Fd(), err)) RaiseIOErrorFromErrno(err);
+  if (const int closeErr = temp.Close()) RaiseIOErrorFromErrno(closeErr);
+
+  int renameErr =
+      InjectedFailure(safe_write_testing::WriteStep::Rename, text.size());
+  if (renameErr == 0 &&
+      ::rename(temp.Path().c_str(), target.path.c_str()) != 0) {
+    renameErr = errno;
+  }
+  if (renameErr != 0) {
+    // A sticky folder may forbid replacing another user's file that we may
+    // still write to.
+    if (target.exists && IsPermissionError(renameErr)) {
+      return Replacement::RewriteInPlaceInstead;
+    }
+    RaiseIOErrorFromErrno(renameErr);
+  }
+  temp.Renamed();
+  SyncDirectory(dir);
+  return Replacement::Done;
+}
+
 }  // namespace
 
 namespace safe_write_testing {
@@ -410,104 +529,20 @@ void SetWriteFailHook(WriteFailHook hook) { g_writeFailHook = hook; }
 }  // namespace safe_write_testing
 
 void WriteTextFile(const std::string& path, std::string_view text) {
-  const std::string target = ResolveFinalLinks(path);
-
-  struct stat st;
-  bool exists = false;
-  if (::stat(target.c_str(), &st) == 0) {
-    exists = true;
-    if (S_ISDIR(st.st_mode)) RaiseIOErrorFromErrno(EISDIR);
-    // A file without any write bit is read-only also for a user whom the
-    // system lets write everything (root).
-    if ((st.st_mode & 0222) == 0) throw EInOutError(kIoAccessDenied);
-    if (::access(target.c_str(), W_OK) != 0) {
-      if (IsPermissionError(errno)) throw EInOutError(kIoAccessDenied);
-      RaiseIOErrorFromErrno(errno);
-    }
-  } else if (errno != ENOENT) {
-    RaiseIOErrorFromErrno(errno);
-  }
-
-  // A device, a FIFO or a socket is never replaced: the text is written
-  // through it.
-  if (exists && !S_ISREG(st.st_mode)) {
-    WriteThrough(target, text);
-    return;
-  }
-
-  // A file with more than one name is rewritten as the same file, so that
-  // every name shows the new content.
-  if (exists && st.st_nlink > 1) {
-    WriteInPlace(target, text);
-    return;
-  }
-
-  const std::string dir = DirectoryOf(target);
-  TempFile temp(dir);
-  if (const int err = temp.Error()) {
-    // A folder that admits no new file: an existing writable file is
-    // overwritten where it is.
-    if (exists && IsPermissionError(err)) {
-      WriteInPlace(target, text);
+  const Target target = LookAtTarget(path);
+  switch (WayToWrite(target)) {
+    case Way::Through:
+      WriteThrough(target.path, text);
       return;
-    }
-    RaiseIOErrorFromErrno(err);
-  }
-
-  if (exists) {
-    // The replacement takes over the owner, the group and the mode. Where
-    // the system does not let this process hand it to the file's owner and
-    // group, the file is rewritten as it is, so it stays theirs.
-    struct stat tempStat;
-    if (::fstat(temp.Fd(), &tempStat) != 0) RaiseIOErrorFromErrno(errno);
-    if (tempStat.st_uid != st.st_uid || tempStat.st_gid != st.st_gid) {
-      int chownErr = InjectedFailure(safe_write_testing::WriteStep::Chown, 0);
-      if (chownErr == 0 && ::fchown(temp.Fd(), st.st_uid, st.st_gid) != 0) {
-        chownErr = errno;
-      }
-      if (chownErr != 0) {
-        temp.Discard();
-        WriteInPlace(target, text);
-        return;
-      }
-    }
-  }
-  // mkostemps makes the file 0600; a new file gets what open() with 0666
-  // would have given it.
-  const mode_t mode =
-      exists ? (st.st_mode & 07777) : (0666 & ~FileCreationMask());
-  if (::fchmod(temp.Fd(), mode) != 0) RaiseIOErrorFromErrno(errno);
-
-  int err = 0;
-  if (!WriteAll(temp.Fd(), text, err)) RaiseIOErrorFromErrno(err);
-  // The extended attributes (the ACL among them) go on after the bytes: a
-  // write takes some of them away (security.capability). One that cannot be
-  // kept keeps the file instead: it is rewritten where it is.
-  if (exists && CopyExtendedAttributes(target, temp.Fd()) != 0) {
-    temp.Discard();
-    WriteInPlace(target, text);
-    return;
-  }
-  if (!SyncFile(temp.Fd(), err)) RaiseIOErrorFromErrno(err);
-  if (const int closeErr = temp.Close()) RaiseIOErrorFromErrno(closeErr);
-
-  int renameErr =
-      InjectedFailure(safe_write_testing::WriteStep::Rename, text.size());
-  if (renameErr == 0 && ::rename(temp.Path().c_str(), target.c_str()) != 0) {
-    renameErr = errno;
-  }
-  if (renameErr != 0) {
-    temp.Discard();
-    // A sticky folder may forbid replacing another user's file that we may
-    // still write to.
-    if (exists && IsPermissionError(renameErr)) {
-      WriteInPlace(target, text);
+    case Way::InPlace:
+      WriteInPlace(target.path, text);
       return;
-    }
-    RaiseIOErrorFromErrno(renameErr);
+    case Way::Replace:
+      if (Replace(target, text) == Replacement::RewriteInPlaceInstead) {
+        WriteInPlace(target.path, text);
+      }
+      return;
   }
-  temp.Renamed();
-  SyncDirectory(dir);
 }
 
 // readdir and the *at calls rather than std::filesystem: each name is looked
