@@ -115,15 +115,53 @@ std::string ResolveFinalLinks(const std::string& path) {
   RaiseIOErrorFromErrno(ELOOP);
 }
 
-// Overwrites an existing file in place (when no temporary file can be made
-// beside it).
+// Makes sure the file open at fd has the room for size bytes before any of
+// its bytes is overwritten: the room beyond its old end is reserved (and
+// the file grows to size). False with err set when the room is not there;
+// the file is then as it was, its size too, should the file system have
+// grown it partly before it gave up. A file system that cannot reserve
+// room (not supported) is written without.
+// fallocate rather than posix_fallocate: where the file system cannot
+// reserve, the latter writes a byte into every block, growing the file with
+// no way to tell what to undo.
+bool ReserveRoom(int fd, std::size_t size, int& err) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    err = errno;
+    return false;
+  }
+  const off_t oldSize = st.st_size;
+  if (size <= static_cast<std::size_t>(oldSize)) return true;
+  const off_t more = static_cast<off_t>(size) - oldSize;
+  int failed = InjectedFailure(safe_write_testing::WriteStep::Reserve, 0);
+  while (failed == 0 && ::fallocate(fd, 0, oldSize, more) != 0) {
+    if (errno != EINTR) failed = errno;
+  }
+  if (failed == 0 || failed == EOPNOTSUPP || failed == ENOSYS) return true;
+  if (::fstat(fd, &st) == 0 && st.st_size != oldSize) {
+    ::ftruncate(fd, oldSize);  // best effort: the error below is the news
+  }
+  err = failed;
+  return false;
+}
+
+// Overwrites an existing file in place, as the same file, without the
+// protection of a temporary file: its room is reserved first, so that a
+// full disk leaves it as it was; a failure after that (a kill midway, an
+// I/O error) leaves it part new, part old.
 void WriteInPlace(const std::string& target, std::string_view text) {
-  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC));
+  UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
   if (!fd) RaiseIOErrorFromErrno(errno);
   int err = 0;
-  if (!WriteAll(fd.Get(), text, err) || !SyncFile(fd.Get(), err)) {
+  if (!ReserveRoom(fd.Get(), text.size(), err) ||
+      !WriteAll(fd.Get(), text, err)) {
     RaiseIOErrorFromErrno(err);
   }
+  // A shorter text leaves the old end behind it.
+  if (::ftruncate(fd.Get(), static_cast<off_t>(text.size())) != 0) {
+    RaiseIOErrorFromErrno(errno);
+  }
+  if (!SyncFile(fd.Get(), err)) RaiseIOErrorFromErrno(err);
   if (const int closeErr = fd.Close()) RaiseIOErrorFromErrno(closeErr);
 }
 

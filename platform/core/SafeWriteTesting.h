@@ -12,6 +12,8 @@ enum class WriteStep {
   Chown,       // giving it the target's owner and group (when they differ)
   ListAttributes,  // listing the target's extended attributes
   CopyAttribute,   // giving the temporary file one of them (bytesWritten: 0)
+  Reserve,     // reserving the room for the new text before a file is
+               // rewritten in place (only when it grows; bytesWritten: 0)
   Write,       // before each chunk of bytes (bytesWritten so far given)
   Sync,        // flushing the written bytes to the disk
   Rename,      // moving the temporary file over the target

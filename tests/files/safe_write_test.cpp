@@ -1,10 +1,12 @@
 // Safe writing of text files, and the clean-up of what interrupted writes
 // left behind.
 #include <dirent.h>
+#include <sched.h>
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -18,6 +20,10 @@
 #include <chrono>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -50,6 +56,18 @@ ino_t InodeOf(const std::string& path) {
   struct stat st {};
   EXPECT_EQ(::stat(path.c_str(), &st), 0);
   return st.st_ino;
+}
+
+// Whether the file holds exactly the bytes; tells its size and where it
+// first differs rather than printing both.
+::testing::AssertionResult Holds(const std::string& path, const std::string& bytes) {
+  std::ifstream in(path, std::ios::binary);
+  const std::string seen(std::istreambuf_iterator<char>(in), {});
+  if (seen == bytes) return ::testing::AssertionSuccess();
+  const auto diff = std::mismatch(seen.begin(), seen.end(), bytes.begin(), bytes.end());
+  return ::testing::AssertionFailure()
+         << path << " holds " << seen.size() << " bytes, not " << bytes.size()
+         << "; they differ from byte " << (diff.first - seen.begin());
 }
 
 mode_t CurrentUmask() {
@@ -296,6 +314,65 @@ TEST_F(WriteTextFileTest, NoTemporaryFileMeansWritingInPlace) {
   // A file that does not exist yet cannot be written in place.
   ExpectWriteError("missing.txt", "x", kIoAccessDenied, "File access denied");
   EXPECT_FALSE(FileExists("missing.txt"));
+}
+
+// How the test's file system answers the reservation of room for an
+// in-place rewrite: the errno, and whether it grows the file partly before
+// it gives up, as a file system that runs out midway may.
+struct Reservation {
+  int err = 0;
+  bool growsFirst = false;
+};
+Reservation g_reservation;
+
+int AnswerTheReservation(WriteStep step, std::size_t /*written*/) {
+  if (step != WriteStep::Reserve) return 0;
+  if (g_reservation.growsFirst && ::truncate("pic.txt", 100000) != 0) {
+    ADD_FAILURE() << "could not grow pic.txt: " << std::strerror(errno);
+  }
+  return g_reservation.err;
+}
+
+// An in-place rewrite first reserves the room for the new text: without
+// it nothing is overwritten, and the file keeps every byte and its size;
+// a file system that cannot reserve room is written without.
+TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
+  struct Case {
+    const char* name;
+    Reservation reservation;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {"disk full", {ENOSPC, false}, false},
+      {"disk full after growing the file partly", {ENOSPC, true}, false},
+      {"quota exceeded", {EDQUOT, false}, false},
+      {"no reservation on this file system", {EOPNOTSUPP, false}, true},
+      {"no reservation in this kernel", {ENOSYS, false}, true},
+  };
+  const std::string previous = "Kiss Anna\r\n\r\n" + std::string(5000, 'o');
+  const std::string next(2 * safe_write_testing::kWriteChunkSize + 17, 'n');
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("pic.txt", previous);
+    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+    const ino_t before = InodeOf("pic.txt");
+    g_reservation = c.reservation;
+    safe_write_testing::SetWriteFailHook(&AnswerTheReservation);
+    if (c.written) {
+      WriteTextFile("pic.txt", next);
+    } else {
+      ExpectWriteError("pic.txt", next, kIoDiskFull, "Disk full");
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+    for (const char* name : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Holds(name, c.written ? next : previous));
+      EXPECT_EQ(InodeOf(name), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+    ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
 }
 
 TEST_F(WriteTextFileTest, AFailedWriteLeavesThePreviousContent) {
@@ -579,6 +656,109 @@ TEST_F(ExtendedAttributesTest, AttributesThatCannotBeCopiedKeepTheFile) {
     EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
     ASSERT_EQ(::unlink("pic.txt"), 0);
   }
+}
+
+// ---------------------------------------------------------------------------
+// Mounts of the test's own: a small full disk, a file bound over another
+
+// The pipe on which a child below tells why it skips.
+int g_skipReport = -1;
+
+// Ends the child of RunWithOwnMounts: the test is skipped for this reason.
+[[noreturn]] void SkipInChild(const std::string& why) {
+  if (::write(g_skipReport, why.data(), why.size()) < 0) ::_exit(3);
+  ::_exit(77);
+}
+
+// Runs body in a child process that has a mount namespace of its own, so
+// that what it mounts is seen by that child alone and goes away with it.
+// The body checks with the usual macros, whose reports are printed as they
+// come, and calls SkipInChild where it cannot make its mounts. Returns why
+// the test is to be skipped, or nothing.
+std::string RunWithOwnMounts(const std::function<void()>& body) {
+  if (::geteuid() != 0) return "only root mounts file systems";
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) {
+    ADD_FAILURE() << "no pipe: " << std::strerror(errno);
+    return "";
+  }
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(report[0]);
+    g_skipReport = report[1];
+    if (::unshare(CLONE_NEWNS) != 0) {
+      SkipInChild(std::string("no mount namespace of its own: ") + std::strerror(errno));
+    }
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) {
+      SkipInChild(std::string("the mounts cannot be made private: ") + std::strerror(errno));
+    }
+    try {
+      body();
+    } catch (const std::exception& e) {
+      ADD_FAILURE() << "unexpected exception: " << e.what();
+    }
+    std::fflush(stdout);
+    ::_exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  ::close(report[1]);
+  std::string why;
+  char buffer[256];
+  for (ssize_t n; (n = ::read(report[0], buffer, sizeof buffer)) != 0;) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    why.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(report[0]);
+  int status = 0;
+  EXPECT_EQ(::waitpid(child, &status, 0), child);
+  const int code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  EXPECT_TRUE(code == 0 || (code == 77 && !why.empty()))
+      << "the child ended with status " << status << " (its checks are above)";
+  return code == 77 ? why : "";
+}
+
+// Writes into path until the disk it lies on is full.
+void FillUp(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  const std::string block(4096, 'f');
+  while (::write(fd, block.data(), block.size()) > 0) {
+  }
+  EXPECT_EQ(errno, ENOSPC);
+  ::close(fd);
+}
+
+class OwnMountTest : public WriteTextFileTest {};
+
+// A file with a second name is rewritten in place; on a disk without room
+// for its new text, the error comes before a byte of it is overwritten.
+TEST_F(OwnMountTest, AFullDiskLeavesAFileRewrittenInPlaceUnchanged) {
+  ASSERT_EQ(::mkdir("disk", 0755), 0);
+  const std::string why = RunWithOwnMounts([this] {
+    if (::mount("skicco-test", "disk", "tmpfs", 0, "size=256k") != 0) {
+      SkipInChild(std::string("no tmpfs can be mounted: ") + std::strerror(errno));
+    }
+    const std::string previous = "Kiss Anna\r\n\r\n" + std::string(1000, 'o');
+    WriteBytes("disk/pic.txt", previous);
+    ASSERT_EQ(::link("disk/pic.txt", "disk/copy.txt"), 0);
+    FillUp("disk/filler");
+    const std::string next(safe_write_testing::kWriteChunkSize + 17, 'n');
+
+    ExpectWriteError("disk/pic.txt", next, kIoDiskFull, "Disk full");
+
+    for (const char* name : {"disk/pic.txt", "disk/copy.txt"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Holds(name, previous));
+    }
+    EXPECT_EQ(FolderEntries(Path("disk")),
+              (std::set<std::string>{"copy.txt", "filler", "pic.txt"}));
+    // With room made, the same write goes through.
+    ASSERT_EQ(::unlink("disk/filler"), 0);
+    WriteTextFile("disk/pic.txt", next);
+    EXPECT_TRUE(Holds("disk/copy.txt", next));
+  });
+  if (!why.empty()) GTEST_SKIP() << why;
 }
 
 // ---------------------------------------------------------------------------
