@@ -511,8 +511,9 @@ bool HandOver(const TempFile& temp, const struct stat& st) {
 // An existing file that a new one cannot stand in for is left as it was
 // and RewriteInPlaceInstead returned: a folder that admits no new file, an
 // owner, group or extended attribute that cannot be given to the new file,
-// a folder that forbids replacing it (sticky). Every other failure raises,
-// and the target keeps its previous content.
+// a folder that forbids replacing it (sticky), a file that cannot be
+// renamed over (EBUSY, EXDEV: a file bound over it). Every other failure
+// raises, and the target keeps its previous content.
 Replacement Replace(const Target& target, std::string_view text) {
   const std::string dir = DirectoryOf(target.path);
   TempFile temp(dir);
@@ -549,8 +550,10 @@ Replacement Replace(const Target& target, std::string_view text) {
   }
   if (renameErr != 0) {
     // A sticky folder may forbid replacing another user's file that we may
-    // still write to.
-    if (target.exists && IsPermissionError(renameErr)) {
+    // still write to; a file bound over the target (a bind mount of a
+    // single file) cannot be renamed over at all.
+    if (target.exists && (IsPermissionError(renameErr) || renameErr == EBUSY ||
+                          renameErr == EXDEV)) {
       return Replacement::RewriteInPlaceInstead;
     }
     RaiseIOErrorFromErrno(renameErr);

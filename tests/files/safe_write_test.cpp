@@ -375,6 +375,30 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
   }
 }
 
+// A file that cannot be renamed over is rewritten in place: a single file
+// bound over it (EBUSY, or EXDEV), another user's file in a sticky folder
+// (EPERM, EACCES). A file that is not there yet is an error.
+TEST_F(WriteTextFileTest, AFileThatCannotBeRenamedOverIsWrittenInPlace) {
+  for (const int err : {EBUSY, EXDEV, EPERM, EACCES}) {
+    SCOPED_TRACE(std::strerror(err));
+    WriteBytes("pic.txt", std::string(300, 'o'));
+    ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+    const ino_t before = InodeOf("pic.txt");
+    Inject(WriteStep::Rename, err);
+
+    WriteTextFile("pic.txt", "new\r\n");
+
+    EXPECT_EQ(ReadBytes("pic.txt"), "new\r\n");
+    EXPECT_EQ(InodeOf("pic.txt"), before);
+    EXPECT_EQ(ModeOf("pic.txt"), 0640u);
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    ExpectWriteError("missing.txt", "x", IOCodeFromErrno(err), IOErrorTextFromErrno(err));
+    EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    safe_write_testing::SetWriteFailHook(nullptr);
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+  }
+}
+
 TEST_F(WriteTextFileTest, AFailedWriteLeavesThePreviousContent) {
   const std::size_t chunk = safe_write_testing::kWriteChunkSize;
   struct Case {
@@ -389,8 +413,8 @@ TEST_F(WriteTextFileTest, AFailedWriteLeavesThePreviousContent) {
       {"disk full midway", WriteStep::Write, ENOSPC, chunk, kIoDiskFull, "Disk full"},
       {"disk full at once", WriteStep::Write, ENOSPC, 0, kIoDiskFull, "Disk full"},
       {"flush fails", WriteStep::Sync, EIO, 0, EIO, "I/O error " + std::to_string(EIO)},
-      {"rename fails", WriteStep::Rename, EBUSY, 0, EBUSY,
-       "I/O error " + std::to_string(EBUSY)},
+      {"rename fails", WriteStep::Rename, EIO, 0, EIO,
+       "I/O error " + std::to_string(EIO)},
       {"no room for the temporary file", WriteStep::CreateTemp, ENOSPC, 0,
        kIoDiskFull, "Disk full"},
   };
@@ -430,7 +454,9 @@ TEST_F(WriteTextFileTest, LeavesNoDescriptorOpen) {
       {"no temporary file, no file", 0, false, WriteStep::CreateTemp, ENOSPC, true},
       {"write fails", 0644, false, WriteStep::Write, ENOSPC, true},
       {"flush fails", 0644, false, WriteStep::Sync, EIO, true},
-      {"rename fails", 0644, false, WriteStep::Rename, EBUSY, true},
+      {"rename fails", 0644, false, WriteStep::Rename, EIO, true},
+      {"cannot be renamed over: written in place", 0644, false, WriteStep::Rename,
+       EBUSY, false},
       {"rename refused: written in place", 0644, false, WriteStep::Rename, EPERM,
        false},
       {"second name: written in place", 0644, true, WriteStep::Write, 0, false},
@@ -759,6 +785,34 @@ TEST_F(OwnMountTest, AFullDiskLeavesAFileRewrittenInPlaceUnchanged) {
     EXPECT_TRUE(Holds("disk/copy.txt", next));
   });
   if (!why.empty()) GTEST_SKIP() << why;
+}
+
+// A single file bound over the target (as container set-ups bind a state
+// file) cannot be renamed over: the file bound there is rewritten in place.
+TEST_F(OwnMountTest, AFileBoundOverTheTargetIsWrittenInPlace) {
+  ASSERT_EQ(::mkdir("outside", 0755), 0);
+  ASSERT_EQ(::mkdir("start", 0755), 0);
+  WriteBytes("outside/state.txt", "old\r\n");
+  WriteBytes("start/utolso_allapot.txt", "under the mount");
+  const std::string next = "Kiss Anna\r\n\r\nV 1 2 3 4 clRed 3\r\n";
+  const std::string why = RunWithOwnMounts([this, &next] {
+    if (::mount("outside/state.txt", "start/utolso_allapot.txt", nullptr, MS_BIND,
+                nullptr) != 0) {
+      SkipInChild(std::string("no file can be bound over another: ") + std::strerror(errno));
+    }
+    const ino_t bound = InodeOf("outside/state.txt");
+    ASSERT_EQ(InodeOf("start/utolso_allapot.txt"), bound);
+
+    WriteTextFile("start/utolso_allapot.txt", next);
+
+    EXPECT_EQ(ReadBytes("outside/state.txt"), next);
+    EXPECT_EQ(InodeOf("start/utolso_allapot.txt"), bound);
+    EXPECT_EQ(FolderEntries(Path("start")), std::set<std::string>{"utolso_allapot.txt"});
+    EXPECT_EQ(FolderEntries(Path("outside")), std::set<std::string>{"state.txt"});
+  });
+  if (!why.empty()) GTEST_SKIP() << why;
+  // The mount went with the child; the file under it was not touched.
+  EXPECT_EQ(ReadBytes("start/utolso_allapot.txt"), "under the mount");
 }
 
 // ---------------------------------------------------------------------------
