@@ -18,6 +18,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
@@ -38,10 +39,15 @@ int InjectedFailure(safe_write_testing::WriteStep step, std::size_t written) {
 }
 
 // Writes all of text; false with err set on failure. A descriptor opened
-// non-blocking (a FIFO, a device) that takes nothing for kStallTimeoutMs
-// fails with EAGAIN, so that a reader that stops reading cannot hang the
-// program; regular files never get there.
+// non-blocking (a FIFO, a device) is waited for while it takes no more, but
+// the whole write has kWriteThroughLimitMs: past that it fails with EAGAIN,
+// so that a reader that stops reading, or reads a little now and then,
+// cannot hold the program up; regular files never wait.
 bool WriteAll(int fd, std::string_view text, int& err) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point deadline =
+      Clock::now() +
+      std::chrono::milliseconds(safe_write_testing::kWriteThroughLimitMs);
   std::size_t done = 0;
   while (done < text.size()) {
     if (const int injected =
@@ -55,10 +61,16 @@ bool WriteAll(int fd, std::string_view text, int& err) {
     if (n < 0) {
       if (errno == EINTR) continue;
       if (errno == EAGAIN || errno == EWOULDBLOCK) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+            deadline - Clock::now());
+        if (left.count() <= 0) {
+          err = EAGAIN;
+          return false;
+        }
         pollfd ready{fd, POLLOUT, 0};
-        const int polled = ::poll(&ready, 1, safe_write_testing::kStallTimeoutMs);
-        if (polled > 0 || (polled < 0 && errno == EINTR)) continue;
-        err = polled == 0 ? EAGAIN : errno;
+        const int polled = ::poll(&ready, 1, static_cast<int>(left.count()));
+        if (polled >= 0 || errno == EINTR) continue;
+        err = errno;
         return false;
       }
       err = errno;
@@ -202,8 +214,9 @@ class SigPipeHeld {
 // Writes through a target that is not a regular file (a device, a FIFO): it
 // is never replaced, nor truncated; the text goes to whatever reads it. The
 // open never blocks: a FIFO without a reader fails at once (ENXIO), and the
-// descriptor stays non-blocking, so a reader that stops taking bytes makes
-// the write fail after kStallTimeoutMs rather than hang (see WriteAll). A
+// descriptor stays non-blocking, so a reader that stops taking bytes, or
+// takes them slowly, makes the write fail after kWriteThroughLimitMs rather
+// than hang (see WriteAll). A
 // file that cannot be flushed to a disk (a FIFO, /dev/null: EINVAL) needs
 // no flush.
 void WriteThrough(const std::string& target, std::string_view text) {

@@ -30,7 +30,8 @@ void SetWriteFailHook(WriteFailHook hook);
 inline constexpr std::size_t kWriteChunkSize = 64 * 1024;
 
 // How long a write through a file that is not a regular file (a FIFO, a
-// device) waits for the other end to take more bytes before it gives up.
-inline constexpr int kStallTimeoutMs = 2000;
+// device) may take in all, however its reader takes the bytes, before it
+// gives up.
+inline constexpr int kWriteThroughLimitMs = 2000;
 
 }  // namespace safe_write_testing

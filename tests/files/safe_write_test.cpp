@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cctype>
 #include <cstring>
@@ -901,7 +902,7 @@ TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
     }
     const auto waited = std::chrono::steady_clock::now() - start;
     if (c.reader == Reader::TakesNothing) {
-      EXPECT_GE(waited, std::chrono::milliseconds(safe_write_testing::kStallTimeoutMs));
+      EXPECT_GE(waited, std::chrono::milliseconds(safe_write_testing::kWriteThroughLimitMs));
     }
     if (holder >= 0) ::close(holder);
     if (drain.joinable()) drain.join();
@@ -919,6 +920,54 @@ TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
     EXPECT_EQ(OpenDescriptors(), descriptors);
     ASSERT_EQ(::unlink("pipe.txt"), 0);
   }
+}
+
+// A reader that takes a little now and then cannot hold the program up
+// either: the whole write through it has one time limit, after which it
+// fails as a stalled one does.
+TEST_F(SpecialTargetTest, ASlowReaderCannotHoldTheWriteUpForLong) {
+  using Clock = std::chrono::steady_clock;
+  const auto limit = std::chrono::milliseconds(safe_write_testing::kWriteThroughLimitMs);
+  const auto bound = 10 * limit;
+  // The reader takes 4 KiB every 0.4 s: within the bound far less than this.
+  const std::string text(1 << 20, 'v');
+  ASSERT_EQ(::mkfifo("pipe.txt", 0644), 0);
+  const int reader = ::open("pipe.txt", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int holder = ::open("pipe.txt", O_WRONLY | O_CLOEXEC);  // no end seen early
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(::fcntl(reader, F_SETFL, 0), 0);
+  const Clock::time_point start = Clock::now();
+  std::atomic<bool> writing{true};
+  std::thread slow([reader, start, bound, &writing] {
+    char buffer[4096];
+    while (::read(reader, buffer, sizeof buffer) > 0) {
+      // Once the write is over, or the bound past (the test has failed), the
+      // rest goes quickly.
+      if (writing && Clock::now() - start < bound) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+      }
+    }
+  });
+  int code = 0;
+  std::string message;
+  try {
+    WriteTextFile("pipe.txt", text);
+  } catch (const EInOutError& e) {
+    code = e.ErrorCode();
+    message = e.Message();
+  }
+  const auto waited = Clock::now() - start;
+  writing = false;
+  ::close(holder);
+  slow.join();
+  ::close(reader);
+  EXPECT_EQ(code, EAGAIN);
+  EXPECT_EQ(message, "I/O error " + std::to_string(EAGAIN));
+  EXPECT_GE(waited, limit);
+  EXPECT_LT(waited, bound) << std::chrono::duration_cast<std::chrono::milliseconds>(waited).count()
+                           << " ms";
+  ASSERT_EQ(::unlink("pipe.txt"), 0);
 }
 
 // A device is written through and stays the device: named directly (as a
