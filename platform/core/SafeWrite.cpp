@@ -529,6 +529,9 @@ bool HandOver(const TempFile& temp, const struct stat& st) {
 // raises, and the target keeps its previous content.
 Replacement Replace(const Target& target, std::string_view text) {
   const std::string dir = DirectoryOf(target.path);
+  // The leftovers of writers that were killed before their rename go first,
+  // so that none stays in a folder that only saves ever write to.
+  RemoveStaleTempFiles(dir);
   TempFile temp(dir);
   if (const int err = temp.Error()) {
     if (target.exists && IsPermissionError(err)) {

@@ -1191,4 +1191,42 @@ TEST_F(StaleTempFilesTest, RemovesTheFileOfAKilledWriter) {
   EXPECT_EQ(ReadBytes("pic.txt"), "old");
 }
 
+// A save into a folder first removes the leftovers of that folder's ended
+// writers, as the start does in the start folder: a save killed before its
+// rename leaves nothing there for good. Live writers' files, names that are
+// not the writer's, and other folders stay.
+TEST_F(StaleTempFilesTest, ASaveClearsTheFolderItWritesTo) {
+  ASSERT_EQ(::mkdir("rajzok", 0755), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    safe_write_testing::SetWriteFailHook([](WriteStep step, std::size_t) -> int {
+      if (step == WriteStep::Sync) ::_exit(0);
+      return 0;
+    });
+    try {
+      WriteTextFile("rajzok/kep.txt", "killed");
+    } catch (...) {
+    }
+    ::_exit(1);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  const std::set<std::string> killed = FolderEntries(Path("rajzok"));
+  ASSERT_EQ(killed.size(), 1u);
+  const std::string live = TempName(::getpid(), "aZ09xY");
+  const std::string other = TempName(EndedProcess(), "aZ09xY") + ".bak";
+  const std::string elsewhere = TempName(EndedProcess(), "bY18wX");
+  for (const std::string& name : {"rajzok/" + live, "rajzok/" + other, elsewhere}) {
+    WriteBytes(name, "partial");
+  }
+
+  WriteTextFile("rajzok/kep.txt", "new");
+
+  EXPECT_EQ(ReadBytes("rajzok/kep.txt"), "new");
+  EXPECT_EQ(FolderEntries(Path("rajzok")), (std::set<std::string>{"kep.txt", live, other}));
+  EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{elsewhere, "rajzok"}));
+}
+
 }  // namespace
