@@ -685,6 +685,64 @@ TEST_F(ExtendedAttributesTest, AttributesThatCannotBeCopiedKeepTheFile) {
   }
 }
 
+// A file capability (security.capability) is given only by a privileged
+// process: an ordinary user saving over its own file that carries one
+// cannot give it to a new file, and the system refuses that attribute for
+// real. The file is rewritten in place: the same file, its owner and its
+// other attributes kept. (The system takes the capability itself away on
+// that write, as on any write to a file that carries one.)
+TEST_F(ExtendedAttributesTest, AnAttributeTheSystemRefusesKeepsTheFile) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "only root gives a file a capability and becomes another user";
+  }
+  constexpr uid_t kNobody = 65534;
+  ASSERT_EQ(::mkdir("shared", 0755), 0);
+  ASSERT_EQ(::chown("shared", kNobody, kNobody), 0);  // the user may make files there
+  WriteBytes("shared/pic.txt", std::string(3000, 'o'));
+  ASSERT_EQ(::chown("shared/pic.txt", kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod("shared/pic.txt", 0644), 0);
+  ASSERT_EQ(::setxattr("shared/pic.txt", "user.skicco.note", "kollega", 7, 0), 0)
+      << std::strerror(errno);
+  // Version 2 of the format: cap_net_raw (13), permitted and effective.
+  std::string capability;
+  for (const std::uint32_t word : {0x02000001u, 1u << 13, 0u, 0u, 0u}) {
+    for (int i = 0; i < 4; ++i) capability += static_cast<char>((word >> (8 * i)) & 0xff);
+  }
+  ASSERT_EQ(::setxattr("shared/pic.txt", "security.capability", capability.data(),
+                       capability.size(), 0),
+            0)
+      << std::strerror(errno);
+  ASSERT_EQ(AttributesOf("shared/pic.txt").count("security.capability"), 1u);
+  const ino_t inode = InodeOf("shared/pic.txt");
+  ASSERT_EQ(::chmod(root_.c_str(), 0711), 0);  // the user may pass through
+
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
+        ::setresuid(kNobody, kNobody, kNobody) != 0) {
+      ::_exit(2);
+    }
+    try {
+      WriteTextFile("shared/pic.txt", "new\r\n");
+    } catch (...) {
+      ::_exit(3);
+    }
+    ::_exit(0);
+  }
+  ASSERT_GT(child, 0);
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_EQ(::chmod(root_.c_str(), 0700), 0);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  ASSERT_EQ(WEXITSTATUS(status), 0) << "2: could not become an ordinary user, 3: the write failed";
+
+  EXPECT_EQ(ReadBytes("shared/pic.txt"), "new\r\n");
+  EXPECT_EQ(InodeOf("shared/pic.txt"), inode);
+  EXPECT_EQ(OwnerOf("shared/pic.txt").uid, kNobody);
+  EXPECT_EQ(AttributesOf("shared/pic.txt").count("user.skicco.note"), 1u);
+  EXPECT_EQ(FolderEntries(Path("shared")), std::set<std::string>{"pic.txt"});
+}
+
 // ---------------------------------------------------------------------------
 // Mounts of the test's own: a small full disk, a file bound over another
 
