@@ -1,6 +1,6 @@
 // Safe writing: the temporary file beside the target, flushed and renamed
 // over it, the in-place fallbacks, the write through what is not a regular
-// file, and the start-up clean-up of leftovers.
+// file, and the clean-up of leftovers.
 // POSIX calls rather than std::filesystem: the error box shows the runtime's
 // code for the exact errno of each step, and a write must hand a file over
 // (owner, mode, the link it is reached through) as the system keeps it.
@@ -329,7 +329,7 @@ mode_t FileCreationMask() {
 
 // Temporary files are named ".skicco-<pid>-XXXXXX.tmp", the six X's made
 // letters and digits by mkostemps: the writer's process id (decimal) lets the
-// start-up clean-up tell the leftover of an interrupted write from a file
+// clean-up tell the leftover of an interrupted write from a file
 // that a running program still writes. Earlier versions named them
 // ".skicco-<pid>-<12 hex digits>.tmp", and before that
 // ".skicco-<12 hex digits>.tmp".

@@ -7,18 +7,23 @@
 
 // Writes text (UTF-8, line ends as given) as the whole content of an existing
 // or new file, safely: a temporary file in the same folder, flushed, renamed
-// over the target, so a failed write leaves the previous content intact. An
-// existing file without any write bit raises EInOutError(5) and stays
-// untouched, whoever runs the program; a symbolic link keeps pointing at its
-// file; the file keeps its owner, group, permissions and every extended
-// attribute (its ACL included), and a new file gets the permissions the
-// process's umask leaves of 0666. A file with more than one hard link, one
-// whose owner, group or extended attributes this process cannot give the new
-// file, and one in a folder that admits no new file are rewritten in place
-// (the same file, without that protection). A target that is not a regular
-// file (a device, a FIFO, a socket) is never replaced: the text is written
+// over the target, so a failed write leaves the previous content intact; the
+// leftovers of ended writers in that folder are removed first. An existing
+// file without any write bit raises EInOutError(5) and stays untouched,
+// whoever runs the program; a symbolic link keeps pointing at its file; the
+// file keeps its owner, group, permissions and every extended attribute (its
+// ACL included), and a new file gets the permissions the process's umask
+// leaves of 0666. A file with more than one hard link, one whose owner, group
+// or extended attributes this process cannot give the new file, one in a
+// folder that admits no new file, and one that cannot be renamed over (a
+// file bind-mounted there: EBUSY, EXDEV) are rewritten in place (the same
+// file, without that protection): the room for the new text is reserved
+// first, so a full disk leaves such a file unchanged, but a program killed
+// midway leaves it part new, part old. A target that is not a regular file
+// (a device, a FIFO, a socket) is never replaced: the text is written
 // through it, opened so that it never blocks (a FIFO without a reader fails
-// at once). Raises EInOutError on failure.
+// at once), within one time limit for the whole write. Raises EInOutError on
+// failure.
 void WriteTextFile(const std::string& path, std::string_view text);
 
 // Removes from dir the temporary files that interrupted writes left behind:
