@@ -169,7 +169,7 @@ void WriteInPlace(const std::string& target, std::string_view text) {
       !WriteAll(fd.Get(), text, err)) {
     RaiseIOErrorFromErrno(err);
   }
-  // A shorter text leaves the old end behind it.
+  // Cuts off what a longer old text leaves behind the new one.
   if (::ftruncate(fd.Get(), static_cast<off_t>(text.size())) != 0) {
     RaiseIOErrorFromErrno(errno);
   }
