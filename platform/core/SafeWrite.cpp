@@ -534,11 +534,13 @@ Replacement Replace(const Target& target, std::string_view text) {
   RemoveStaleTempFiles(dir);
   TempFile temp(dir);
   if (const int err = temp.Error()) {
+    // A folder that admits no new file.
     if (target.exists && IsPermissionError(err)) {
       return Replacement::RewriteInPlaceInstead;
     }
     RaiseIOErrorFromErrno(err);
   }
+  // The file stays its owner's and its group's.
   if (target.exists && !HandOver(temp, target.st)) {
     return Replacement::RewriteInPlaceInstead;
   }
@@ -585,6 +587,8 @@ namespace safe_write_testing {
 void SetWriteFailHook(WriteFailHook hook) { g_writeFailHook = hook; }
 }  // namespace safe_write_testing
 
+// First the way, then the writing; a replacement that could not keep the
+// file what it is to its users leaves the file to the in-place rewrite.
 void WriteTextFile(const std::string& path, std::string_view text) {
   const Target target = LookAtTarget(path);
   switch (WayToWrite(target)) {
