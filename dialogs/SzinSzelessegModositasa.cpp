@@ -100,6 +100,8 @@ void TFormColorWidthSet::PictureChanged(const PictureChange& change) {
   }
 }
 
+void TFormColorWidthSet::PictureGone() { Host = nullptr; }
+
 ShapeStyle TFormColorWidthSet::Shape() const {
   return Host->StyleAt(shape_kind_, shape_i_);
 }
