@@ -2,8 +2,8 @@
 // Exe_Dir).
 #pragma once
 
-// The current picture, rewritten after every change and restored at the
-// next start.
+// The current picture, rewritten after every change and brought back after
+// the next start.
 inline constexpr const char* kAutosaveFile = "utolso_allapot.txt";
 // The picture as it was before the last clearing, for "Kép Visszaállítása".
 inline constexpr const char* kBackupFile = "torolt_kepernyo.txt";
