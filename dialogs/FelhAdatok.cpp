@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/StateFiles.h"
 #include "platform/qt/Application.h"
 #include "platform/core/Colors.h"
 #include "platform/core/Dates.h"
@@ -190,7 +191,7 @@ void TForm2::ButtonSaveProfileClick() {
   // The user data file belongs in the start directory, whatever folder a
   // file dialog has made current.
   SetCurrentDir(Host->Exe_Dir);
-  Host->SavePicToFile("FelhAdatok.txt");
+  Host->SavePicToFile(kUserDataFile);
 
   ShowMessagePos("A következő felhasználói adatokat a program mentette:\r\n\r\n" +
                      Host->felh_adatok,

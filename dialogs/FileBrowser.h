@@ -1,18 +1,22 @@
-// What the save and the load dialog share: their drive selector, folder list
-// and file list, chained as one browser; the file list's re-reads when the
-// dialog shows and when it closes; the dialog's size at its creation.
+// What the save and the load dialog share: the window that owns the picture;
+// their drive selector, folder list and file list, chained as one browser;
+// the file list's re-reads when the dialog shows and when it closes; the
+// dialog's size at its creation.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 
+#include "model/PictureHost.h"
 #include "platform/qt/FileCtrl.h"
 #include "platform/qt/Forms.h"
 
 class TFileDialog : public TForm {
  public:
-  // The browsing controls; each dialog makes them, in its own tab order.
+  // The window that owns the picture, set when the windows are created.
+  PictureHost* Host = nullptr;
+
+  // The browsing controls (MakeBrowser).
   TDriveComboBox* DriveComboBox1 = nullptr;
   TDirectoryListBox* DirectoryListBox1 = nullptr;
   TFileListBox* FileListBox1 = nullptr;
@@ -24,15 +28,23 @@ class TFileDialog : public TForm {
   void DriveComboBox1Change();
   // A folder picked moves the file list there.
   void DirectoryListBox1Change();
+  // Every change of the file list's selection, a re-read too.
+  virtual void FileListBox1Change() = 0;
   // Every close, whatever closes the dialog, re-reads the file list.
   void FormClose();
 
  protected:
   TFileDialog() = default;
 
-  // Binds the handlers above, and fileChanged to every change of the file
-  // list's selection (a re-read too), once the controls are made.
-  void BindBrowser(std::function<void()> fileChanged);
+  // A control's place in the client area.
+  struct Place {
+    int left, top, width, height;
+  };
+  // Makes the browsing controls in their places, next in the tab order
+  // after the controls made before, in this order: drives, folders, files;
+  // binds the handlers above.
+  void MakeBrowser(Place drives, Place folders, Place files);
+
   // The size at creation: 1000 by 600, resizable down to 600 by 300.
   void SetFileDialogSize();
 };

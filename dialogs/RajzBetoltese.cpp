@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/PictureHost.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/FileCtrl.h"
 
@@ -13,13 +14,7 @@ TForm4::TForm4() {
   SetColor(clBtnFace);
 
   // Made in tab order.
-  DriveComboBox1 = new TDriveComboBox(this);
-  DriveComboBox1->SetBounds(8, 8, 145, 21);
-  DirectoryListBox1 = new TDirectoryListBox(this);
-  DirectoryListBox1->SetBounds(8, 35, 457, 367);
-  FileListBox1 = new TFileListBox(this);
-  FileListBox1->SetBounds(471, 35, 145, 367);
-  FileListBox1->SetItemHeight(15);
+  MakeBrowser({8, 8, 145, 21}, {8, 35, 457, 367}, {471, 35, 145, 367});
   ButtonLoad = new TButton(this);
   ButtonLoad->SetCaption("Rajz Betöltése (*.txt)");
   ButtonLoad->SetBounds(320, 437, 145, 25);
@@ -33,7 +28,6 @@ TForm4::TForm4() {
   LabelSelectedFile->SetCaption("Még nincs file kiválasztva.");
   LabelSelectedFile->SetBounds(8, 441, LabelSelectedFile->Width(), 15);
 
-  BindBrowser([this] { FileListBox1Change(); });
   ButtonLoad->OnClick = [this] { ButtonLoadClick(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
 

@@ -5,16 +5,12 @@
 #include <string>
 
 #include "dialogs/FileBrowser.h"
-#include "model/PictureHost.h"
 #include "platform/qt/Forms.h"
 #include "platform/qt/StdCtrls.h"
 
 class TForm4 : public TFileDialog {
  public:
   TForm4();
-
-  // The window that owns the picture, set when the windows are created.
-  PictureHost* Host = nullptr;
 
   // Controls, as the window description places them (the browsing ones
   // are TFileDialog's).
@@ -27,7 +23,7 @@ class TForm4 : public TFileDialog {
   void FormOnResize();
   void SetButtonsLabelsTexts();
   void ButtonLoadClick();
-  void FileListBox1Change();
+  void FileListBox1Change() override;
   void ButtonExitClick();
 
   // The full path of the file selected in the file list; empty while none is.

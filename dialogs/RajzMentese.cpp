@@ -1,8 +1,10 @@
 #include "dialogs/RajzMentese.h"
 
+#include <QWidget>
 #include <string>
 
 #include "dialogs/SaveFileName.h"
+#include "model/PictureHost.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/qt/FileCtrl.h"
@@ -15,22 +17,18 @@ TForm3::TForm3() {
   SetClientSize(838, 493);
   SetColor(clBtnFace);
 
-  // Made in tab order.
+  // Made in tab order, but for "Mégse", which comes between the folders and
+  // the files.
   EditFileName = new TEdit(this);
   EditFileName->SetBounds(8, 442, 601, 23);
   ButtonSave = new TButton(this);
   ButtonSave->SetCaption("Mentés");
   ButtonSave->SetBounds(648, 441, 75, 25);
-  DriveComboBox1 = new TDriveComboBox(this);
-  DriveComboBox1->SetBounds(8, 8, 205, 21);
-  DirectoryListBox1 = new TDirectoryListBox(this);
-  DirectoryListBox1->SetBounds(8, 35, 601, 353);
+  MakeBrowser({8, 8, 205, 21}, {8, 35, 601, 353}, {617, 35, 205, 352});
   ButtonExit = new TButton(this);
   ButtonExit->SetCaption("Mégse");
   ButtonExit->SetBounds(747, 441, 75, 25);
-  FileListBox1 = new TFileListBox(this);
-  FileListBox1->SetBounds(617, 35, 205, 352);
-  FileListBox1->SetItemHeight(15);
+  QWidget::setTabOrder(DirectoryListBox1, ButtonExit);
   LabelFilePath = new TLabel(this);
   LabelFilePath->SetBounds(227, 8, 0, 15);
   LabelInstruction = new TLabel(this);
@@ -40,7 +38,6 @@ TForm3::TForm3() {
 
   ButtonSave->OnClick = [this] { ButtonSaveClick(); };
   ButtonExit->OnClick = [this] { ButtonExitClick(); };
-  BindBrowser([this] { FileListBox1Change(); });
 
   OnCreate = [this] { FormCreate(); };
   OnResize = [this] { FormOnResize(); };

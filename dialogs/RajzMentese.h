@@ -3,16 +3,12 @@
 #pragma once
 
 #include "dialogs/FileBrowser.h"
-#include "model/PictureHost.h"
 #include "platform/qt/Forms.h"
 #include "platform/qt/StdCtrls.h"
 
 class TForm3 : public TFileDialog {
  public:
   TForm3();
-
-  // The window that owns the picture, set when the windows are created.
-  PictureHost* Host = nullptr;
 
   // Controls, as the window description places them (the browsing ones
   // are TFileDialog's).
@@ -26,7 +22,7 @@ class TForm3 : public TFileDialog {
   void FormOnResize();
   void SetButtonsLabelsTexts();
   void ButtonSaveClick();
-  void FileListBox1Change();
+  void FileListBox1Change() override;
   void ButtonExitClick();
 };
 

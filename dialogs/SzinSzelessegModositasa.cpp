@@ -3,6 +3,7 @@
 #include <QWidget>
 
 #include "dialogs/WidthField.h"
+#include "model/StateFiles.h"
 #include "platform/qt/Application.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
@@ -100,6 +101,8 @@ void TFormColorWidthSet::PictureChanged(const PictureChange& change) {
   }
 }
 
+void TFormColorWidthSet::PictureGone() { Host = nullptr; }
+
 ShapeStyle TFormColorWidthSet::Shape() const {
   return Host->StyleAt(shape_kind_, shape_i_);
 }
@@ -132,7 +135,7 @@ void TFormColorWidthSet::EditWidthChange() {
   Host->CanvasTorol();
   Host->Rajz_Betolt_Strukturabol(false);
   SetCurrentDir(Host->Exe_Dir);
-  Host->SavePicToFile("utolso_allapot.txt");
+  Host->SavePicToFile(kAutosaveFile);
 }
 
 void TFormColorWidthSet::ButtonChangeClick() {

@@ -56,6 +56,8 @@ class TFormColorWidthSet : public TForm, private PictureListener {
   // or a clearing (the dialog closes). A closing here is the close box's:
   // nothing is written back or saved.
   void PictureChanged(const PictureChange& change) override;
+  // The main window went first: the dialog has no picture any more.
+  void PictureGone() override;
 
   // Looks the shape's width and colour up anew; raises the range error when
   // its index lies outside its list or no shape was selected.
@@ -69,7 +71,7 @@ class TFormColorWidthSet : public TForm, private PictureListener {
   ShapeKind shape_kind_ = ShapeKind::None;
   int32_t shape_i_ = 0;
 
-  // The window that owns the picture (SetHost).
+  // The window that owns the picture (SetHost); null once it has gone.
   PictureHost* Host = nullptr;
 };
 

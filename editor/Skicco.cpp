@@ -5,6 +5,7 @@
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
 #include "dialogs/WidthField.h"
+#include "model/StateFiles.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/core/FileSystem.h"
@@ -13,10 +14,6 @@
 TForm1* Form1 = nullptr;
 
 namespace {
-
-constexpr const char* kUserDataFile = "FelhAdatok.txt";
-constexpr const char* kBackupFile = "torolt_kepernyo.txt";
-constexpr const char* kAutosaveFile = "utolso_allapot.txt";
 
 TButton* MakeButton(TForm* owner, const char* caption, int left, int top,
                     int width, int height) {

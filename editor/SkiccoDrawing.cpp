@@ -5,6 +5,7 @@
 #include "editor/Skicco.h"
 #include "model/Geometry.h"
 #include "model/Shapes.h"
+#include "model/StateFiles.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Canvas.h"
 #include "platform/core/Errors.h"
@@ -101,7 +102,7 @@ void TForm1::Rajz_Betolt_Strukturabol(bool SaveIt) {
   });
   if (!SaveIt) return;
   SetCurrentDir(Exe_Dir);
-  SavePicToFile("utolso_allapot.txt");
+  SavePicToFile(kAutosaveFile);
   // Shown here rather than passed on, so that the handler that asked for the
   // redraw still finishes its work (the colour dialog's autosave and close).
   // The box is modal and runs its own event loop, in which further redraws

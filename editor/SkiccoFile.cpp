@@ -4,6 +4,7 @@
 #include "editor/Skicco.h"
 #include "model/DrawingFile.h"
 #include "model/Shapes.h"
+#include "model/StateFiles.h"
 #include "platform/qt/Dialogs.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SafeWrite.h"
@@ -44,8 +45,8 @@ void TForm1::Rajz_Betolt(const std::string& FajlNev) {
 
 void TForm1::Felhasznalo_Betolt() {
   SetCurrentDir(Exe_Dir);
-  if (!FileExists("FelhAdatok.txt")) return;
-  TextReader reader = TextReader::Open("FelhAdatok.txt");
+  if (!FileExists(kUserDataFile)) return;
+  TextReader reader = TextReader::Open(kUserDataFile);
   ReadUserData(reader, customer);
   felh_adatok = UserDataText(customer);
 }

@@ -7,6 +7,7 @@
 #include "model/Geometry.h"
 #include "model/HitTest.h"
 #include "model/Shapes.h"
+#include "model/StateFiles.h"
 #include "platform/qt/Application.h"
 #include "platform/core/Colors.h"
 #include "platform/core/Errors.h"
@@ -51,7 +52,7 @@ void TForm1::RestorePreviousPicture() {
   Program_Started = false;
   try {
     SetCurrentDir(Exe_Dir);
-    Rajz_Betolt("utolso_allapot.txt");
+    Rajz_Betolt(kAutosaveFile);
   } catch (const std::exception& error) {
     Application->ShowException(error);
   }

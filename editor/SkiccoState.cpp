@@ -1,5 +1,6 @@
 // "Kép Törlése" and "Kép Visszaállítása": the backup of the cleared picture.
 #include "editor/Skicco.h"
+#include "model/StateFiles.h"
 #include "platform/core/FileSystem.h"
 
 void TForm1::ButtonKepTorlesClick() {
@@ -7,13 +8,13 @@ void TForm1::ButtonKepTorlesClick() {
   // Clearing before the previous run's picture came back would write an
   // empty picture over it in both files.
   RestoreBeforeFirstChange();
-  SavePicToFile("torolt_kepernyo.txt");
+  SavePicToFile(kBackupFile);
   CanvasTorol();
   ClearShapes();
-  SavePicToFile("utolso_allapot.txt");
+  SavePicToFile(kAutosaveFile);
 }
 
 void TForm1::ButtonVisszaRajzolClick() {
   SetCurrentDir(Exe_Dir);
-  Rajz_Betolt("torolt_kepernyo.txt");
+  Rajz_Betolt(kBackupFile);
 }

@@ -1,6 +1,15 @@
 #include "model/PictureHost.h"
 
 #include <algorithm>
+#include <utility>
+
+PictureHost::~PictureHost() {
+  // Taken out before the first is told: a listener that removes itself on
+  // the news finds nothing left to remove.
+  const std::vector<PictureListener*> listeners = std::move(listeners_);
+  listeners_.clear();
+  for (PictureListener* listener : listeners) listener->PictureGone();
+}
 
 void PictureHost::ReplaceShapes(ShapeLists lists) {
   shapes_ = std::move(lists);

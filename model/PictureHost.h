@@ -27,6 +27,9 @@ struct PictureChange {
 class PictureListener {
  public:
   virtual void PictureChanged(const PictureChange& change) = 0;
+  // The picture is being destroyed and has dropped this listener: the
+  // listener must not use it after this call.
+  virtual void PictureGone() = 0;
 
  protected:
   ~PictureListener() = default;
@@ -83,8 +86,9 @@ class PictureHost {
     ForEachKind(shapes_, std::forward<F>(f));
   }
 
-  // The listeners are told of every change in the order they were added; a
-  // listener removes itself before it goes.
+  // The listeners are told of every change in the order they were added.
+  // Either side may go first: a listener removes itself before it goes, and
+  // the picture, when it goes, tells each listener left (PictureGone).
   void AddListener(PictureListener& listener);
   void RemoveListener(PictureListener& listener);
 
@@ -102,7 +106,7 @@ class PictureHost {
   virtual void UserDataStored() = 0;
 
  protected:
-  ~PictureHost() = default;
+  ~PictureHost();
 
  private:
   void Announce(const PictureChange& change);

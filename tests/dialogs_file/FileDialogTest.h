@@ -55,15 +55,16 @@ class FileDialogTest : public WindowTest {
     mouse.DoubleClick(Qt::LeftButton, at);
   }
 
-  // The given controls in the order the focus chain runs through them,
-  // starting from the first.
+  // The given controls in the order their window's focus chain runs through
+  // them, starting from the window itself (where the first Tab starts).
   static std::vector<QWidget*> FocusOrder(const std::vector<QWidget*>& controls) {
     std::vector<QWidget*> order;
-    QWidget* w = controls.front();
+    QWidget* const window = controls.front()->window();
+    QWidget* w = window;
     do {
       if (std::find(controls.begin(), controls.end(), w) != controls.end()) order.push_back(w);
       w = w->nextInFocusChain();
-    } while (w != controls.front());
+    } while (w != window);
     return order;
   }
 

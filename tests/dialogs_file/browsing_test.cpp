@@ -1,6 +1,6 @@
-// The wiring of the browsing controls in both file dialogs: a drive picked
-// opens its top folder in the folder list, and a folder opened there moves
-// the file list.
+// What both file dialogs share: every showing turns the cursor back to the
+// arrow, a drive picked opens its top folder in the folder list, and a folder
+// opened there moves the file list.
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -10,6 +10,7 @@
 #include "FileDialogTest.h"
 #include "dialogs/RajzBetoltese.h"
 #include "dialogs/RajzMentese.h"
+#include "platform/qt/Application.h"
 #include "platform/qt/FileCtrl.h"
 #include "platform/core/FileSystem.h"
 
@@ -38,6 +39,23 @@ class BrowsingTest : public FileDialogTest {
   }
   std::vector<Browser> browsers;
 };
+
+// The main window leaves the cross cursor on when the pointer leaves it over
+// a shape or in a drag.
+TEST_F(BrowsingTest, EveryShowingTurnsTheCrossCursorBackToTheArrow) {
+  for (const Browser& b : browsers) {
+    SCOPED_TRACE(b.name);
+    for (const char* showing : {"first showing", "showing after a close"}) {
+      SCOPED_TRACE(showing);
+      Screen::SetCursor(crCross);
+      ASSERT_EQ(Screen::Cursor(), crCross);
+      b.form->Show();
+      EXPECT_EQ(Screen::Cursor(), crDefault);
+      b.form->Close();
+    }
+  }
+  EXPECT_TRUE(dialogs.Messages().empty());
+}
 
 TEST_F(BrowsingTest, OpeningAFolderMovesTheFileList) {
   for (const Browser& b : browsers) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,8 @@ class BarePicture final : public PictureHost {
 };
 
 // Writes down every change it is told of, with the list sizes it saw then.
+// It removes itself from the picture it listens to when it goes, unless that
+// picture went first.
 class Recorder final : public PictureListener {
  public:
   struct Seen {
@@ -31,17 +34,25 @@ class Recorder final : public PictureListener {
     bool operator==(const Seen&) const = default;
   };
 
-  explicit Recorder(const PictureHost& picture) : picture_(picture) {}
+  explicit Recorder(PictureHost& picture) : picture_(&picture) {}
+  ~Recorder() {
+    if (picture_ != nullptr) picture_->RemoveListener(*this);
+  }
+  Recorder(const Recorder&) = delete;
+  Recorder& operator=(const Recorder&) = delete;
+
   void PictureChanged(const PictureChange& change) override {
-    seen.push_back({change.what, change.kind, change.index, picture_.shapes.Count()});
+    seen.push_back({change.what, change.kind, change.index, picture_->shapes.Count()});
     if (then) then();
   }
+  void PictureGone() override { picture_ = nullptr; }
+  bool HasPicture() const { return picture_ != nullptr; }
 
   std::vector<Seen> seen;
   std::function<void()> then;  // run after writing a change down
 
  private:
-  const PictureHost& picture_;
+  PictureHost* picture_;
 };
 
 std::ostream& operator<<(std::ostream& out, const Recorder::Seen& s) {
@@ -146,6 +157,34 @@ TEST(PictureHostTest, AListenerRemovedWhileAnotherIsToldHearsNoMore) {
 
   EXPECT_EQ(first.seen.size(), 1u);
   EXPECT_TRUE(second.seen.empty());
+}
+
+TEST(PictureHostTest, ThePictureAndItsListenersMayGoInEitherOrder) {
+  for (const bool pictureFirst : {true, false}) {
+    SCOPED_TRACE(pictureFirst ? "picture first" : "a listener first");
+    auto picture = std::make_unique<BarePicture>();
+    auto first = std::make_unique<Recorder>(*picture);
+    auto second = std::make_unique<Recorder>(*picture);
+    picture->AddListener(*first);
+    picture->AddListener(*second);
+
+    if (pictureFirst) {
+      picture.reset();
+      // Each was told, and its own going no longer reaches the picture.
+      EXPECT_FALSE(first->HasPicture());
+      EXPECT_FALSE(second->HasPicture());
+      first.reset();
+      second.reset();
+    } else {
+      first.reset();
+      // The one left goes on hearing; the one gone is not told.
+      picture->ClearShapes();
+      EXPECT_EQ(second->seen.size(), 1u);
+      picture.reset();
+      EXPECT_FALSE(second->HasPicture());
+      second.reset();
+    }
+  }
 }
 
 }  // namespace
