@@ -184,8 +184,8 @@ def main():
             continue
         library = OBJECT_TARGET.search(obj).group(1)
         layer = LIBRARY_LAYERS[library]
-        # The source file as the compile command names it (the compiler also
-        # lists it first among the files it opened).
+        # The source file as the compile command names it (among the files
+        # opened clang lists its sanitizer ignore lists before the source).
         source = where(compiles[obj][0] if obj in compiles else records[obj][0])[0]
         for header in records[obj]:
             shown, used, is_qt = where(header)
