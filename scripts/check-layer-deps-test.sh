@@ -73,8 +73,8 @@ cases=(
   'refused dialogs/SaveFileName.h|model/Shapes.cpp|model/Shapes.cpp|#include <dialogs/SaveFileName.h>'
   'refused app/ProgramForms.h|platform/core/Errors.cpp|platform/core/Errors.cpp|#include "../../app/ProgramForms.h"'
   'does not compile|model/Geometry.cpp|model/Geometry.cpp|#include "../editor/Skicco.h"'
-  # An upper layer reached from a window layer, which sees Qt.
-  'refused editor/Skicco.h|dialogs/SaveFileName.cpp|dialogs/SaveFileName.cpp|#include "../editor/Skicco.h"'
+  # An upper layer reached from the window layer, which sees Qt.
+  'refused editor/Skicco.h|platform/qt/AppText.cpp|platform/qt/AppText.cpp|#include "../../editor/Skicco.h"'
   # model/ and platform/qt/ do not use each other; platform/core/ uses no
   # other layer.
   'refused platform/qt/AppText.h|model/Geometry.cpp|model/Geometry.cpp|#include "platform/qt/AppText.h"'
@@ -92,8 +92,7 @@ cases=(
   'allowed|model/Geometry.cpp|model/Geometry.cpp|#if 0\n#include "../editor/Skicco.h"\n#endif'
   # Downward includes.
   'allowed|model/Geometry.cpp|model/Geometry.cpp|#include "../platform/core/Colors.h"'
-  'allowed|platform/qt/AppText.cpp|platform/qt/AppText.cpp|#include "../core/Errors.h"'
-  'allowed|dialogs/SaveFileName.cpp|dialogs/SaveFileName.cpp|#include "../model/Shapes.h"\n#include <platform/qt/AppText.h>'
+  'allowed|platform/qt/AppText.cpp|platform/qt/AppText.cpp|#include "../core/Errors.h"\n#include <platform/core/Colors.h>'
 )
 
 # Build the objects the cases rebuild; the copy as it is passes.
