@@ -8,6 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d "${1:?scratch parent folder}/check-layer-deps.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
+scratch=$(cd "$scratch" && pwd)
 
 tree="$scratch/tree"
 build="$tree/build"
