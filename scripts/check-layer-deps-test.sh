@@ -5,6 +5,7 @@
 # Usage: check-layer-deps-test.sh SCRATCH_PARENT (the copy and its build are
 # made in a fresh folder there and removed at the end).
 set -euo pipefail
+export LC_ALL=C  # the compiler's messages in English
 root=$(cd "$(dirname "$0")/.." && pwd)
 scratch=$(mktemp -d "${1:?scratch parent folder}/check-layer-deps.XXXXXX")
 trap 'rm -rf "$scratch"' EXIT
@@ -61,8 +62,8 @@ name=$(basename "$tree")
 # expected outcome | planted file | source of the object rebuilt | the
 # planted lines (printf %b: \n is a new line, \\ a backslash). "refused"
 # expects the check to name the object's source and the opened header;
-# "does not compile" is a refusal by the build itself (the layer's library
-# does not see that header's include folders).
+# "does not compile" is a refusal by the build itself: the compiler finds no
+# such header, as the layer's library does not see Qt's include folders.
 cases=(
   # An upper layer's Qt-free header reached from model/ in any spelling.
   'refused dialogs/WidthField.h|model/Geometry.cpp|model/Geometry.cpp|#include "dialogs/WidthField.h"'
@@ -130,6 +131,7 @@ for c in "${cases[@]}"; do
   fi
   case "$expected" in
     "refused "*) expect "$file with '$planted'" refused "$source: opened ${expected#refused }" ;;
+    "does not compile") expect "$file with '$planted'" "$expected" ": No such file or directory" ;;
     *) expect "$file with '$planted'" "$expected" ;;
   esac
   # Back to the copy as it was (touched: the saved copy is older than the
