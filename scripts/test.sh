@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Set-up and the check of the layers' include direction, then builds every test with AddressSanitizer and
+# Set-up, then builds every test with AddressSanitizer and
 # UndefinedBehaviorSanitizer, the libFuzzer targets (clang), and the
 # benchmarks with every test in the Release configuration (the optimiser
-# warns about other things than a Debug build); runs each fuzz target for a
+# warns about other things than a Debug build); checks in each build the
+# layers' direction from the headers the compiler opened (ctest's
+# check_layer_deps, in the fuzz build directly); runs each fuzz target for a
 # bounded time (in parallel), a short smoke run of the window benchmarks, the
 # Release unit and window tests, then every test of the sanitizer build with
 # ctest, and as root the permission tests once more as an ordinary user.
@@ -13,7 +15,6 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-bash "$root/scripts/check-layers.sh"
 
 jobs=$(nproc)
 build="$root/build-test"
@@ -27,6 +28,7 @@ cmake --build "$build" -j "$jobs"
 CC=clang CXX=clang++ cmake -S "$root" -B "$fuzz_build" -G Ninja \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSKICCO_FUZZ=ON -DSKICCO_TESTS=OFF >/dev/null
 cmake --build "$fuzz_build" -j "$jobs"
+python3 "$root/scripts/check-layer-deps.py" "$fuzz_build"
 cmake -S "$root" -B "$bench_build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
   -DSKICCO_BENCH=ON -DSKICCO_TESTS=ON >/dev/null
 cmake --build "$bench_build" -j "$jobs"
