@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
-  xvfb xdotool imagemagick x11-utils attr acl
+  xvfb xdotool xclip imagemagick x11-utils attr acl
   fonts-dejavu-core fonts-crosextra-carlito
 )
 

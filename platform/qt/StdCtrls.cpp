@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QValidator>
+#include <algorithm>
 #include <limits>
 
 #include "platform/qt/Application.h"
@@ -49,11 +51,84 @@ void TLabel::mouseReleaseEvent(QMouseEvent* event) { event->accept(); }
 void TLabel::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 void TLabel::mouseMoveEvent(QMouseEvent* event) { event->accept(); }
 
+namespace {
+
+// `text` as one line: each line break (CR LF, CR or LF) becomes one blank, the
+// other characters U+0000-U+001F are left out.
+QString SingleLine(QStringView text) {
+  QString line;
+  line.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const char16_t c = text[i].unicode();
+    if (c == u'\r' || c == u'\n') {
+      line += u' ';
+      if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    } else if (c >= 0x20) {
+      line += text[i];
+    }
+  }
+  return line;
+}
+
+// Makes one line of what an edit of `before` brought into `text`, leaving the
+// rest as it was (a text the program wrote may hold control characters). The
+// changed stretch is what lies between the unchanged head and tail; the tail
+// is taken no longer than the text after the cursor, because an insertion
+// leaves the cursor at its end. `cursor` keeps its place in the text.
+void CleanChange(const QString& before, QString& text, int& cursor) {
+  const qsizetype size = text.size();
+  const qsizetype maxTail = std::min(before.size(), size - cursor);
+  qsizetype tail = 0;
+  while (tail < maxTail && text[size - 1 - tail] == before[before.size() - 1 - tail]) ++tail;
+  const qsizetype maxHead = std::min(before.size(), size) - tail;
+  qsizetype head = 0;
+  while (head < maxHead && text[head] == before[head]) ++head;
+
+  const QStringView changed = QStringView(text).sliced(head, size - tail - head);
+  if (std::none_of(changed.begin(), changed.end(), [](QChar c) { return c.unicode() < 0x20; })) {
+    return;
+  }
+  const QString line = SingleLine(changed);
+  if (cursor >= size - tail) {
+    cursor -= static_cast<int>(changed.size() - line.size());
+  } else if (cursor > head) {
+    cursor = static_cast<int>(head + SingleLine(QStringView(text).sliced(head, cursor - head)).size());
+  }
+  text.replace(head, changed.size(), line);
+}
+
+}  // namespace
+
+class TEdit::UserInput : public QValidator {
+ public:
+  explicit UserInput(TEdit* edit) : QValidator(edit), edit_(edit) {}
+
+  // QLineEdit validates every change, its own setText included, before it
+  // reports the change; a text changed here replaces the edited one, and only
+  // that is reported.
+  State validate(QString& text, int& cursor) const override {
+    if (edit_->written_ && text == *edit_->written_) {
+      edit_->written_.reset();
+    } else {
+      CleanChange(edit_->reported_, text, cursor);
+    }
+    return Acceptable;
+  }
+
+ private:
+  TEdit* edit_;
+};
+
 TEdit::TEdit(QWidget* parent) : TControlOf<QLineEdit>(parent) {
   // An edit field has no length limit of its own: QLineEdit's default of
   // 32,767 characters would cut longer stored texts.
   setMaxLength(std::numeric_limits<int>::max());
+  setValidator(new UserInput(this));
   connect(this, &QLineEdit::textChanged, this, [this] {
+    // A user edit that left nothing to take in (a pasted Ctrl-Z alone) still
+    // reports the cleaned text, which is the text the handler has seen.
+    if (text() == reported_) return;
+    reported_ = text();
     if (OnChange) Guarded(OnChange);
   });
 }
@@ -63,7 +138,11 @@ std::string TEdit::Text() const { return text().toStdString(); }
 void TEdit::SetText(const std::string& text) {
   const QString value = QString::fromStdString(text);
   if (value == this->text()) return;
+  // Only this text passes the validator unchanged: the change handler that
+  // the write runs is free to write again, and the user's edits stay checked.
+  written_ = value;
   setText(value);
+  written_.reset();
 }
 
 void TEdit::SetColor(TColor color) {

@@ -6,6 +6,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/core/Colors.h"
@@ -64,6 +65,11 @@ class TLabel : public TControlOf<QLabel> {
   std::string caption_;
 };
 
+// A single-line edit field. What the user types, pastes or drops into it
+// comes in as one line: each line break (CR LF, CR or LF) becomes one blank and
+// the other control characters U+0000-U+001F are left out, so that no field
+// can break the lines of a file it is written to. The program's own writes
+// (SetText) go in unchanged.
 class TEdit : public TControlOf<QLineEdit> {
  public:
   explicit TEdit(QWidget* parent);
@@ -75,9 +81,19 @@ class TEdit : public TControlOf<QLineEdit> {
   // The background: clWindow is the system's window colour.
   void SetColor(TColor color);
 
-  // Runs on every change of the text, typed or written.
+  // Runs on every change of the text, typed or written; a user edit runs it
+  // once, with the cleaned text, and not at all when the cleaned text is the
+  // text it already had.
   std::function<void()> OnChange;
 
  private:
+  // The validator through which QLineEdit passes every change of the text:
+  // it cleans what a user edit brought in.
+  class UserInput;
+
   TColor color_ = clWindow;
+  // The text the change handler was last run for (or the first text).
+  QString reported_;
+  // The text SetText is writing, until its validation has let it pass.
+  std::optional<QString> written_;
 };

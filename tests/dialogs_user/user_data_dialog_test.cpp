@@ -2,7 +2,9 @@
 // window's button that fills and shows it.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 #include <QTest>
 #include <QWidget>
 #include <algorithm>
@@ -397,6 +399,52 @@ TEST_F(UserDataTest, LongStoredTextsArePrefilledAndSavedWhole) {
   EXPECT_TRUE(Form1->customer.nev == nev) << Form1->customer.nev.size() << " bytes";
   EXPECT_TRUE(Form1->customer.cim == cim) << Form1->customer.cim.size() << " bytes";
   EXPECT_EQ(dialogs.Messages().size(), 1u);
+}
+
+// Line breaks and a Ctrl-Z pasted into the fields never reach the file: the
+// name "Kiss" CR LF "János" comes in as "Kiss János" and passes its check, and
+// the file keeps its five lines, which the next start reads back.
+TEST_F(UserDataTest, PastedLineBreaksAndCtrlZNeverReachTheFile) {
+  CreateWindows();
+  Form1->vonalak.push_back({{1, 2}, {3, 4}, 3, clRed, 0});
+  struct Paste {
+    TEdit* edit;
+    QString text;
+  };
+  const std::vector<Paste> pastes = {
+      {Form2->EditNev, QString::fromUtf8("Kiss\r\nJános")},
+      {Form2->EditEmail, QString::fromUtf8("kiss@pelda.hu\x1A")},
+      {Form2->EditCim, QString::fromUtf8("Fő utca 1\n2. emelet")},
+      {Form2->EditIrsz, QString::fromUtf8("1234\r\n")},
+  };
+  for (const auto& paste : pastes) {
+    ShowForTyping(paste.edit);
+    QGuiApplication::clipboard()->setText(paste.text);
+    QTest::keyClick(paste.edit, Qt::Key_V, Qt::ControlModifier);
+  }
+  QGuiApplication::clipboard()->clear();
+  // The postal code's trailing blank fails its check and empties the field.
+  EXPECT_EQ(Form2->EditIrsz->Text(), "");
+  QTest::keyClicks(Form2->EditIrsz, "1234");
+  EXPECT_EQ(Form2->EditNev->Text(), "Kiss János");
+  EXPECT_EQ(Form2->EditEmail->Text(), "kiss@pelda.hu");
+  EXPECT_EQ(Form2->EditCim->Text(), "Fő utca 1 2. emelet");
+  ASSERT_EQ(State(), "nev ok, email ok, cim ok, irsz ok, save");
+
+  QTest::mouseClick(Form2->ButtonSaveProfile, Qt::LeftButton);
+  const std::string header =
+      "Kiss János\r\nkiss@pelda.hu\r\n1999/06/01\r\nFő utca 1 2. emelet\r\n1234";
+  EXPECT_EQ(ReadFile("FelhAdatok.txt"), header + "\r\n\r\nV 1 2 3 4 clRed 3\r\n");
+  EXPECT_EQ(Form1->customer.irsz, 1234);
+
+  Application->DestroyForms();
+  dialogs.ClearMessages();
+  CreateWindows();
+  EXPECT_EQ(dialogs.Messages(),
+            (std::vector<ScriptedDialogs::Message>{
+                {Kind::kMessage, Application->Title(), "Aktuális Felhasználó:\r\n\r\n" + header}}));
+  EXPECT_EQ(Form1->customer.nev, "Kiss János");
+  EXPECT_EQ(Form1->customer.irsz, 1234);
 }
 
 TEST_F(UserDataTest, AFailedWriteLeavesTheDialogOpenWithoutMessage) {

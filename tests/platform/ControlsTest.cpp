@@ -3,8 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QClipboard>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMimeData>
 #include <QTest>
+#include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/qt/Application.h"
@@ -92,6 +98,191 @@ TEST_F(ControlsTest, EditKeepsTextsOfAnyLength) {
   QTest::keyClicks(edit, "ab");
   EXPECT_TRUE(edit->Text() == text + "ab") << edit->Text().size() << " bytes";
   EXPECT_TRUE(seen == text + "ab") << seen.size() << " bytes";
+}
+
+// Texts the user brings into a single-line field: what is pasted and what
+// the field stores (UTF-8). Each line break (CR LF, CR, LF) becomes one blank,
+// every other character U+0000-U+001F is left out; DEL and everything above
+// stay.
+struct Brought {
+  std::u16string_view text;
+  std::string stored;
+};
+using namespace std::string_view_literals;
+const std::vector<Brought> kBrought = {
+    {u"Kiss\r\nJános"sv, "Kiss János"},
+    {u"Fő utca 1\n2. emelet"sv, "Fő utca 1 2. emelet"},
+    {u"Fő utca 1\r2. emelet"sv, "Fő utca 1 2. emelet"},
+    {u"LF\n\rCR"sv, "LF  CR"},            // LF, then CR: two breaks
+    {u"két\r\n\r\nsor"sv, "két  sor"},    // two CR LF
+    {u"\r\n"sv, " "},
+    {u"\tTabulátor\tos"sv, "Tabulátoros"},
+    {u"vége\x1A"sv, "vége"},              // Ctrl-Z
+    {u"null\0bájt"sv, "nullbájt"},
+    {u"\x01\x02\x1B\x1Fvezérlő\x7F"sv, "vezérlő\x7F"},
+    {u"Árvíztűrő 😀\r\ntükörfúrógép"sv, "Árvíztűrő 😀 tükörfúrógép"},
+    {u"\x1A"sv, ""},
+    {u"\r\n\t\n"sv, "  "},
+};
+
+QString Q(std::u16string_view text) {
+  return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+class SingleLineTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    edit->OnChange = [this] { seen.push_back(edit->Text()); };
+    form.Show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    edit->setFocus();
+  }
+  void TearDown() override { QGuiApplication::clipboard()->clear(); }
+
+  // Puts the field at `text` with the cursor at `cursor` and forgets the
+  // changes seen so far.
+  void Start(const std::string& text, int cursor) {
+    edit->SetText(text);
+    edit->setCursorPosition(cursor);
+    seen.clear();
+  }
+
+  TEdit* edit = new TEdit(&form);
+  std::vector<std::string> seen;
+};
+
+// Pasted with Ctrl+V between two characters: the field takes the cleaned text,
+// the cursor stands after it, and the change handler runs once with the clean
+// text, or not at all when nothing is left to insert.
+TEST_F(SingleLineTest, PastedLineBreaksBecomeBlanksAndControlCharactersGo) {
+  for (const auto& c : kBrought) {
+    Start("[]", 1);
+    QGuiApplication::clipboard()->setText(Q(c.text));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    const std::string expected = "[" + c.stored + "]";
+    EXPECT_EQ(edit->Text(), expected) << c.stored;
+    EXPECT_EQ(edit->displayText().toStdString(), expected) << c.stored;
+    EXPECT_EQ(edit->cursorPosition(), 1 + QString::fromStdString(c.stored).size()) << c.stored;
+    EXPECT_EQ(seen, c.stored.empty() ? std::vector<std::string>{}
+                                     : std::vector<std::string>{expected})
+        << c.stored;
+  }
+}
+
+// Every way the user brings text in is cleaned alike, and undo brings no raw
+// text back.
+TEST_F(SingleLineTest, EveryWayInIsCleaned) {
+  const QString brought = Q(u"Kiss\r\nJános\x1A"sv);
+  struct Way {
+    const char* name;
+    std::function<void()> bring;
+  };
+  const std::vector<Way> ways = {
+      {"Ctrl+V",
+       [&] {
+         QGuiApplication::clipboard()->setText(brought);
+         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+       }},
+      {"Shift+Insert",
+       [&] {
+         QGuiApplication::clipboard()->setText(brought);
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+         QApplication::sendEvent(edit, &key);
+       }},
+      {"context menu paste",
+       [&] {
+         QGuiApplication::clipboard()->setText(brought);
+         edit->paste();
+       }},
+      {"drop",
+       [&] {
+         // A drop goes to the widget that accepted the drag's entry.
+         QMimeData mime;
+         mime.setText(brought);
+         const QPoint end(edit->width() - 2, edit->height() / 2);
+         QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &enter);
+         ASSERT_TRUE(enter.isAccepted());
+         QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+         QApplication::sendEvent(edit, &drop);
+         EXPECT_TRUE(drop.isAccepted());
+       }},
+      {"key with text",
+       [&] {
+         QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, brought);
+         QApplication::sendEvent(edit, &key);
+       }},
+      {"input method",
+       [&] {
+         QInputMethodEvent commit;
+         commit.setCommitString(brought);
+         QApplication::sendEvent(edit, &commit);
+       }},
+  };
+  for (const auto& way : ways) {
+    edit->SetText("");
+    QTest::keyClicks(edit, "Dr ");
+    seen.clear();
+    way.bring();
+    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
+    EXPECT_EQ(edit->cursorPosition(), 13) << way.name;
+    EXPECT_EQ(seen, std::vector<std::string>{"Dr Kiss János"}) << way.name;
+    // A cleaned edit starts the field's undo history afresh: undo and redo
+    // find nothing to take back, the raw text least of all.
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
+    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
+    EXPECT_EQ(seen, std::vector<std::string>{"Dr Kiss János"}) << way.name;
+  }
+}
+
+// What the program writes stays as written, control characters and all, also
+// when its change handler writes during a user edit; a user edit beside such
+// a text cleans only what it brought.
+TEST_F(SingleLineTest, ProgramWritesAreNotChanged) {
+  const std::string written = "Kiss\tJános\r\n\x1A" "3";
+  edit->SetText(written);
+  EXPECT_EQ(edit->Text(), written);
+  EXPECT_EQ(seen, std::vector<std::string>{written});
+
+  struct Case {
+    int cursor;
+    std::u16string_view pasted;
+    std::string result;
+  };
+  const std::vector<Case> cases = {
+      {static_cast<int>(QString::fromStdString(written).size()), u"x"sv, written + "x"},
+      {4, u"\r\n"sv, "Kiss \tJános\r\n\x1A" "3x"},
+      // Right after the written line break, the pasted one is the one cleaned.
+      {13, u"\n"sv, "Kiss \tJános\r\n \x1A" "3x"},
+  };
+  for (const auto& c : cases) {
+    seen.clear();
+    edit->setCursorPosition(c.cursor);
+    QGuiApplication::clipboard()->setText(Q(c.pasted));
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->Text(), c.result) << c.cursor;
+    EXPECT_EQ(seen, std::vector<std::string>{c.result}) << c.cursor;
+  }
+
+  // A handler that answers a user edit with a text of its own, as the width
+  // field's rule answers with "3".
+  edit->OnChange = [this] {
+    seen.push_back(edit->Text());
+    if (edit->Text() == "?") edit->SetText("Kiss\tJános");
+  };
+  edit->SetText("");
+  seen.clear();
+  QTest::keyClicks(edit, "?");
+  EXPECT_EQ(edit->Text(), "Kiss\tJános");
+  EXPECT_EQ(seen, (std::vector<std::string>{"?", "Kiss\tJános"}));
+  // The next user edit is cleaned again.
+  QGuiApplication::clipboard()->setText(Q(u"\t!"sv));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  EXPECT_EQ(edit->Text(), "Kiss\tJános!");
 }
 
 TEST_F(ControlsTest, ButtonClickRunsItsHandlerGuarded) {
