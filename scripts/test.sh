@@ -134,11 +134,12 @@ ctest --output-on-failure -j "$jobs" --timeout "$limit" || failed=1
 # own: the binaries and the leak suppressions are copied there, and the runs
 # start there, because a test goes back to the folder it started in, which
 # nobody may not enter when the checkout lies in a private folder (root's
-# home).
+# home). Their temporary files go to a folder there that must be empty
+# afterwards, as the other runs' must.
 if [ "$(id -u)" = 0 ]; then
   chmod 711 "$scratch_tmp"
   unprivileged_tmp=$(mktemp -d)
-  mkdir -m 700 "$unprivileged_tmp/runtime"
+  mkdir -m 700 "$unprivileged_tmp/runtime" "$unprivileged_tmp/tmp"
   mkdir "$unprivileged_tmp/bin"
   cp "$build/tests/skicco_files_tests" "$build/tests/skicco_hostile_tests" \
      "$root/tests/lsan.supp" "$unprivileged_tmp/bin/"
@@ -152,7 +153,7 @@ if [ "$(id -u)" = 0 ]; then
     start=$SECONDS
     (cd "$unprivileged_tmp" &&
       limited "$limit" setpriv --reuid=nobody --regid=nogroup --groups=users \
-        env TMPDIR="$unprivileged_tmp" HOME="$unprivileged_tmp" \
+        env TMPDIR="$unprivileged_tmp/tmp" HOME="$unprivileged_tmp" \
         XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
         LSAN_OPTIONS="suppressions=$unprivileged_tmp/bin/lsan.supp:print_suppressions=0" \
         "$unprivileged_tmp/bin/$binary" --gtest_filter="$filter" --gtest_brief=1) \
@@ -165,6 +166,12 @@ if [ "$(id -u)" = 0 ]; then
       failed=1
     fi
   done
+  unprivileged_leftovers=$(find "$unprivileged_tmp/tmp" -mindepth 1 -maxdepth 1 | head -n 20)
+  if [ -n "$unprivileged_leftovers" ]; then
+    echo "temporary files left behind by the unprivileged tests:"
+    echo "$unprivileged_leftovers"
+    failed=1
+  fi
   rm -rf "$unprivileged_tmp"
 fi
 
