@@ -114,6 +114,30 @@ TEST_F(RealDialogsTest, MessageAndErrorBoxesCarryTheirCaptionAndOneOkButton) {
   EXPECT_EQ(error.icon, QMessageBox::Critical);
 }
 
+// Message texts break their lines with CR LF; the box shows each line break
+// as one LF, and a CR on its own breaks a line too.
+TEST_F(RealDialogsTest, EachLineBreakIsShownAsOne) {
+  struct Case {
+    const char* text;
+    const char* shown;
+  };
+  const std::vector<Case> cases = {
+      {"a\r\nb", "a\nb"},     {"a\rb", "a\nb"},     {"a\nb", "a\nb"},
+      {"a\r\r\nb", "a\n\nb"}, {"a\n\rb", "a\n\nb"}, {"a\r\n\r\nb", "a\n\nb"},
+      {"\r\na\r", "\na\n"},  {"\r", "\n"},          {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString shown;
+    WhenBoxOpens([&shown](QMessageBox* b) {
+      shown = b->text();
+      QTest::keyClick(b, Qt::Key_Return);
+    });
+    ShowMessage(c.text);
+    EXPECT_EQ(shown.toStdString(), c.shown);
+  }
+}
+
 // A text too long for the screen is cut to what fits, "…" standing for the
 // rest: the box, its button included, stays on the screen and opens at once.
 // A text that fits is shown whole.
