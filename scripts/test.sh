@@ -9,8 +9,10 @@
 # Release unit and window tests, then every test of the sanitizer build with
 # ctest, and as root the permission tests once more as an ordinary user.
 # Fails on any failing test, any fuzz finding, any benchmark that does not
-# run. Every test, fuzz run and benchmark keeps its temporary files under one
-# private TMPDIR, which must be empty when they are done.
+# run, and any run that outlasts its time limit. Every test, fuzz run and
+# benchmark keeps its temporary files under one private TMPDIR, which must be
+# empty when they are done. Works from any current folder, wherever the
+# checkout lies.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -21,6 +23,23 @@ build="$root/build-test"
 fuzz_build="$root/build-fuzz"
 bench_build="$root/build-bench"
 fuzz_seconds=${FUZZ_SECONDS:-30}
+
+# Every run has a time limit, as ctest's --timeout gives each test: a run
+# that hangs is stopped (TERM, then KILL half a minute later) and fails the
+# command. A fuzz run gets its fuzzing time on top.
+limit=600
+limited() { timeout --kill-after=30 "$@"; }
+# How a run under `limited` failed: timeout exits with 124 when it stopped
+# the run, and with 137 when it had to kill it (as does a run killed for
+# another reason, so the time the run took tells them apart).
+# Usage: failure <exit status> <seconds the run took> <its limit>
+failure() {
+  if [ "$1" = 124 ] || { [ "$1" = 137 ] && [ "$2" -ge "$3" ]; }; then
+    echo "TIMED OUT after $3 s"
+  else
+    echo "FAILED (exit status $1)"
+  fi
+}
 
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
   -DSKICCO_SANITIZE=ON -DSKICCO_TESTS=ON >/dev/null
@@ -49,6 +68,8 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 # (what it finds stays in the build folder, not in the sources).
 failed=0
 fuzz_targets=()
+fuzz_limit=$((fuzz_seconds + limit))
+fuzz_start=$SECONDS
 for source in "$root"/fuzz/*_fuzz.cpp; do
   name=$(basename "$source" _fuzz.cpp)
   fuzz_targets+=("$name")
@@ -56,7 +77,7 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus" "$fuzz_build/artifacts"
   dict=()
   [ -f "$root/fuzz/dict/$name.dict" ] && dict=("-dict=$root/fuzz/dict/$name.dict")
-  "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
+  limited "$fuzz_limit" "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
     -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$fuzz_build/artifacts/$name-" \
     "$corpus" "$root/fuzz/corpus/$name" >"$fuzz_build/$name.log" 2>&1 &
@@ -64,31 +85,38 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
 done
 for name in "${fuzz_targets[@]}"; do
   pid_var="pid_$name"
-  if wait "${!pid_var}"; then
+  status=0
+  wait "${!pid_var}" || status=$?
+  if [ "$status" = 0 ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$fuzz_build/$name.log" \
            | grep -o '[0-9]*$' || echo "?")
     echo "fuzz $name: no finding in $runs runs"
   else
-    echo "fuzz $name: FINDING (log: $fuzz_build/$name.log)"
+    outcome=$(failure "$status" $((SECONDS - fuzz_start)) "$fuzz_limit")
+    [[ $outcome == FAILED* ]] && outcome=FINDING
+    echo "fuzz $name: $outcome (log: $fuzz_build/$name.log)"
     tail -n 40 "$fuzz_build/$name.log"
     failed=1
   fi
 done
 
 # The benchmarks must run: a short pass over the window benchmarks.
-if QT_QPA_PLATFORM=offscreen "$bench_build/bench/skicco_bench" \
-     --benchmark_filter='^BM_(HitTest|Redraw|Release)' --benchmark_min_time=0.001 \
-     >"$bench_build/smoke.log" 2>&1; then
+status=0
+bench_start=$SECONDS
+QT_QPA_PLATFORM=offscreen limited "$limit" "$bench_build/bench/skicco_bench" \
+  --benchmark_filter='^BM_(HitTest|Redraw|Release)' --benchmark_min_time=0.001 \
+  >"$bench_build/smoke.log" 2>&1 || status=$?
+if [ "$status" = 0 ]; then
   echo "benchmarks: smoke run passed"
 else
-  echo "benchmarks: smoke run FAILED"
+  echo "benchmarks: smoke run $(failure "$status" $((SECONDS - bench_start)) "$limit")"
   tail -n 40 "$bench_build/smoke.log"
   failed=1
 fi
 
 # The Release build's unit and window tests (the end-to-end scenarios run
 # once, below, on the sanitizer build).
-if (cd "$bench_build" && ctest -j "$jobs" --timeout 600 -E '^e2e_' \
+if (cd "$bench_build" && ctest -j "$jobs" --timeout "$limit" -E '^e2e_' \
       >"$bench_build/release-tests.log" 2>&1); then
   echo "release tests: passed"
 else
@@ -98,20 +126,22 @@ else
 fi
 
 cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 600 || failed=1
+ctest --output-on-failure -j "$jobs" --timeout "$limit" || failed=1
 
 # The permission checks again as an ordinary user. Root may read and write
 # what the mode bits forbid, so run as root (as CI does) these tests skip
 # their refusals; here the file tests, and the hostile tests on unreadable
 # files, run once more as nobody (with "users" as a second group, so that a
-# file of another group of the same user is tried too), with temporary
-# folders of their own. The binaries and the leak suppressions are copied
-# there, so the run does not depend on whether nobody may enter the
-# checkout's folders.
+# file of another group of the same user is tried too), in a folder of their
+# own: the binaries and the leak suppressions are copied there, and the runs
+# start there, because a test goes back to the folder it started in, which
+# nobody may not enter when the checkout lies in a private folder (root's
+# home). Their temporary files go to a folder there that must be empty
+# afterwards, as the other runs' must.
 if [ "$(id -u)" = 0 ]; then
   chmod 711 "$scratch_tmp"
   unprivileged_tmp=$(mktemp -d)
-  mkdir -m 700 "$unprivileged_tmp/runtime"
+  mkdir -m 700 "$unprivileged_tmp/runtime" "$unprivileged_tmp/tmp"
   mkdir "$unprivileged_tmp/bin"
   cp "$build/tests/skicco_files_tests" "$build/tests/skicco_hostile_tests" \
      "$root/tests/lsan.supp" "$unprivileged_tmp/bin/"
@@ -121,18 +151,29 @@ if [ "$(id -u)" = 0 ]; then
     filter=${run#*:}
     log="$build/unprivileged-$binary.log"
     echo "unprivileged tests: $binary --gtest_filter='$filter' as nobody (groups nogroup, users)"
-    if setpriv --reuid=nobody --regid=nogroup --groups=users \
-         env TMPDIR="$unprivileged_tmp" HOME="$unprivileged_tmp" \
-         XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
-         LSAN_OPTIONS="suppressions=$unprivileged_tmp/bin/lsan.supp:print_suppressions=0" \
-         "$unprivileged_tmp/bin/$binary" --gtest_filter="$filter" --gtest_brief=1 >"$log" 2>&1; then
+    status=0
+    start=$SECONDS
+    (cd "$unprivileged_tmp" &&
+      limited "$limit" setpriv --reuid=nobody --regid=nogroup --groups=users \
+        env TMPDIR="$unprivileged_tmp/tmp" HOME="$unprivileged_tmp" \
+        XDG_RUNTIME_DIR="$unprivileged_tmp/runtime" QT_QPA_PLATFORM=offscreen \
+        LSAN_OPTIONS="suppressions=$unprivileged_tmp/bin/lsan.supp:print_suppressions=0" \
+        "$unprivileged_tmp/bin/$binary" --gtest_filter="$filter" --gtest_brief=1) \
+      >"$log" 2>&1 || status=$?
+    if [ "$status" = 0 ]; then
       echo "unprivileged tests: $binary passed ($(grep -o '[0-9]* tests\? from .* ran' "$log" | tail -n 1))"
     else
-      echo "unprivileged tests: $binary FAILED (log: $log)"
+      echo "unprivileged tests: $binary $(failure "$status" $((SECONDS - start)) "$limit") (log: $log)"
       tail -n 40 "$log"
       failed=1
     fi
   done
+  unprivileged_leftovers=$(find "$unprivileged_tmp/tmp" -mindepth 1 -maxdepth 1 | head -n 20)
+  if [ -n "$unprivileged_leftovers" ]; then
+    echo "temporary files left behind by the unprivileged tests:"
+    echo "$unprivileged_leftovers"
+    failed=1
+  fi
   rm -rf "$unprivileged_tmp"
 fi
 

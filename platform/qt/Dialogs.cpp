@@ -12,6 +12,7 @@
 #include <QScreen>
 #include <QStyle>
 #include <algorithm>
+#include <string>
 
 #include "platform/qt/Application.h"
 #include "platform/qt/MessageText.h"
@@ -19,12 +20,22 @@
 
 namespace {
 
-// Message texts use CR LF line breaks; Qt wants LF.
+// Message texts use CR LF line breaks; Qt wants LF: each CR LF, and each CR
+// on its own, becomes one LF. Done in one pass over the text, where
+// QString::replace would move the rest of the text once for every thousand
+// line breaks, which a text of millions of lines would feel.
 QString DisplayText(const std::string& text) {
-  QString s = QString::fromStdString(text);
-  s.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
+  std::string lines;
+  lines.reserve(text.size());
+  std::size_t from = 0;
+  for (std::size_t cr = text.find('\r'); cr != std::string::npos; cr = text.find('\r', from)) {
+    lines.append(text, from, cr - from);
+    lines += '\n';
+    from = cr + 1;
+    if (from < text.size() && text[from] == '\n') ++from;
+  }
+  lines.append(text, from);
+  return QString::fromStdString(lines);
 }
 
 QScreen* ScreenOfBox() {

@@ -6,13 +6,13 @@
 // then its error box comes; the hit test takes such a shape for a miss.
 #include <algorithm>
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "HostileFixture.h"
 #include "platform/core/Errors.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -36,18 +36,13 @@ class HostileContentTest : public HostileFileTest {
   }
   QColor Pixel(int x, int y) { return Form1->Canvas()->Image().pixelColor(x, y); }
 
-  // Loads a file of `lines` failing lines (half empty, half too short) and
-  // returns the seconds the load took.
-  double LoadFailingLines(std::size_t lines) {
+  // Writes a drawing file of `lines` failing lines (half empty, half too
+  // short).
+  void WriteFailingLines(const std::string& name, std::size_t lines) {
     std::string bytes = kEmptyPicture;
     bytes.reserve(bytes.size() + lines * 6);
     for (std::size_t i = 0; i < lines; ++i) bytes += i % 2 == 0 ? "\r\n" : "K 1 2\r\n";
-    WriteFile("hibas.txt", bytes);
-    const std::string path = PathOf("hibas.txt");
-    dialogs.ClearMessages();
-    const auto start = std::chrono::steady_clock::now();
-    Guarded([&path] { Form1->Rajz_Betolt(path); });
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    WriteFile(name, bytes);
   }
 };
 
@@ -265,20 +260,26 @@ TEST_F(HostileContentTest, ARedrawSkipsTheShapeThatOverflowsAndAutosavesEverySha
 
 TEST_F(HostileContentTest, AHundredThousandFailingLinesReadInLinearTime) {
   constexpr std::size_t kLines = 100'000;
-  double whole = LoadFailingLines(kLines);
+  WriteFailingLines("hibas.txt", kLines);
+  WriteFailingLines("tized.txt", kLines / 10);
+  Load(PathOf("hibas.txt"));
   EXPECT_EQ(Boxes(), Incompatibles(PathOf("hibas.txt"), kLines));
   // The short lines keep their records, the empty ones add none.
   EXPECT_EQ(Form1->korok.size(), kLines / 2);
   EXPECT_EQ(Form1->shapes.Count(), kLines / 2);
   EXPECT_EQ(ReadFile("utolso_allapot.txt"), AutosaveOf(ShapeLines()));
 
-  // A quarter of the lines takes about a quarter of the time; work that grew
-  // with the square of the file would take sixteen times as long for four
-  // times the lines. Best of two runs, to ride out a busy machine.
-  double quarter = LoadFailingLines(kLines / 4);
-  quarter = std::min(quarter, LoadFailingLines(kLines / 4));
-  whole = std::min(whole, LoadFailingLines(kLines));
-  EXPECT_LT(whole, 8 * quarter) << "quarter " << quarter << " s, whole " << whole << " s";
+  // The file takes about as long as ten files of a tenth of its lines; work
+  // that grew with the square of the file would take ten times as long.
+  const BestTimes best = BestOf(
+      3,
+      [this] {
+        for (int i = 0; i < 10; ++i) Load(PathOf("tized.txt"));
+      },
+      [this] { Load(PathOf("hibas.txt")); });
+  EXPECT_LT(best.second, 4 * best.first)
+      << "ten files of 10,000 lines " << best.first << " s, one of 100,000 " << best.second
+      << " s";
 }
 
 }  // namespace

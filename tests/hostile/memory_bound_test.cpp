@@ -1,9 +1,10 @@
 // Memory on the load path. A drawing file whose one shape line holds fifty
 // million short tokens: the load reads the line's shape, its peak memory
-// stays a small multiple of the file's size and it takes linear time. A load
-// that runs out of memory says "Out of memory." and loses nothing. The big
-// loads run in a child process, so that each is measured alone and a runaway
-// cannot take the test program down with it.
+// stays a small multiple of the file's size, and the tokens after the
+// seventh cost no more than reading their bytes. A load that runs out of
+// memory says "Out of memory." and loses nothing. The big loads run in a
+// child process, so that each is measured alone and a runaway cannot take
+// the test program down with it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -19,6 +20,7 @@
 #include <string>
 
 #include "HostileFixture.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -181,6 +183,18 @@ TEST_F(MemoryBoundTest, FiftyMillionTokensOnOneLine) {
   EXPECT_EQ(report.first.color, 1);
   EXPECT_EQ(report.first.width, 1);
 
+  // The tokens after the seventh cost no more than reading their bytes: the
+  // load takes about as long as that of a file of the same size where they
+  // stand on a line of their own, which the load skips (its letter names no
+  // shape). Cutting every token of the line would take ten times as long.
+  WriteRepeated("skip.txt", kEmptyPicture + "V 1 1 1 1 1 1\r\nX", " 1", kTokens - 7, "\r\n");
+  const BestTimes best = BestOf(
+      3, [this] { LoadInChild(PathOf("skip.txt"), std::chrono::seconds(60)); },
+      [this] { LoadInChild(PathOf("sok.txt"), std::chrono::seconds(60)); });
+  EXPECT_LT(best.second, 3 * best.first)
+      << "the tokens on a skipped line " << best.first << " s, on the shape's line "
+      << best.second << " s";
+
   if (report.peakKb < 0) GTEST_SKIP() << "no way to measure the peak memory here";
   const double peakMb = static_cast<double>(report.peakKb) / 1024.0;
   const double fileMb = static_cast<double>(fileSize) / (1024.0 * 1024.0);
@@ -192,9 +206,6 @@ TEST_F(MemoryBoundTest, FiftyMillionTokensOnOneLine) {
   // would take more than twenty times the file.
   EXPECT_LT(peakMb, 1.6 * fileMb);
   EXPECT_LT(peakMb, 400.0);
-  // A fraction of a second on this machine; cutting every token of the line
-  // would take about 20 s under the sanitizer.
-  EXPECT_LT(report.seconds, 5.0);
 }
 
 // Under a memory limit that holds the file but not the shapes it lists, the

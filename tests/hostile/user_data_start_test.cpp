@@ -2,7 +2,7 @@
 // announced as text, a postal code beyond the 32-bit range or a file that
 // cannot be read gives its error box, and the start goes on to its end in
 // every case (state files, tool, context menu). A name line of megabytes
-// starts at once.
+// starts as fast as a short one.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,16 +10,17 @@
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
-#include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "editor/Skicco.h"
+#include "platform/core/FileSystem.h"
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "support/ShapeKindPrint.h"
 #include "support/MessageBoxWatch.h"
+#include "support/Timing.h"
 #include "support/WindowFixture.h"
 
 namespace {
@@ -93,42 +94,59 @@ TEST_F(UserDataStartTest, AHostileUserDataFileNeverStopsTheStart) {
 }
 
 // A name line of 10 MB: the start-up box records the whole text, the real
-// box shows what fits of it and stays on the screen, and the start takes a
-// moment.
-TEST_F(UserDataStartTest, ANameLineOfTenMegabytesStartsAtOnce) {
-  std::string name;
-  while (name.size() < 10'000'000) name += "Kovács Árpád ";
+// box shows what fits of it and stays on the screen, and the start takes
+// about as long as with a name of 100 kB. Laying out the whole name would
+// take tens of times as long.
+TEST_F(UserDataStartTest, ANameLineOfTenMegabytesStartsAsFastAsAShortOne) {
+  auto nameOf = [](std::size_t size) {
+    std::string name;
+    while (name.size() < size) name += "Kovács Árpád ";
+    return name;
+  };
+  const std::string name = nameOf(10'000'000);
   const std::string rest = "\r\nx@y.hu\r\n1999/06/01\r\nFő utca 1\r\n1234\r\n";
-  WriteFile("FelhAdatok.txt", name + rest + "\r\n");
-  auto startSeconds = [this] {
-    const auto start = std::chrono::steady_clock::now();
+  // Two start folders: one with the long name, one with the short one.
+  for (const auto& [folder, folderName] :
+       {std::pair{"nagy", name}, std::pair{"kicsi", nameOf(100'000)}}) {
+    ASSERT_EQ(::mkdir(PathOf(folder).c_str(), 0755), 0);
+    WriteFile(std::string(folder) + "/FelhAdatok.txt", folderName + rest + "\r\n");
+  }
+  // Ends the program started last, if any, and starts it in the folder.
+  auto start = [this](const char* folder) {
+    Application->DestroyForms();
+    SetCurrentDir(PathOf(folder));
     CreateWindows();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    SetCurrentDir(Dir());
   };
 
-  EXPECT_LT(startSeconds(), 2.0);
+  start("nagy");
   ASSERT_EQ(dialogs.Messages().size(), 1u);
   // Compared without printing megabytes on a failure.
   EXPECT_TRUE(dialogs.Messages()[0].text ==
               "Aktuális Felhasználó:\r\n\r\n" + name + rest.substr(0, rest.size() - 2))
       << "the recorded text is not the whole text";
-  EXPECT_TRUE(Form1->customer.nev == name);
-  Application->DestroyForms();
 
   SetDialogs(nullptr);
   OpenBox seen;
-  WhenBoxOpens([&](QMessageBox* b) {
-    seen = Observe(b);
-    b->buttons().front()->click();
-  });
-  const double seconds = startSeconds();
+  auto startAnswering = [&](const char* folder) {
+    WhenBoxOpens([&seen](QMessageBox* b) {
+      seen = Observe(b);
+      b->buttons().front()->click();
+    });
+    start(folder);
+  };
+  const BestTimes best = BestOf(
+      3, [&] { startAnswering("kicsi"); }, [&] { startAnswering("nagy"); });
   SetDialogs(&dialogs);
-  EXPECT_LT(seconds, 2.0);
+  EXPECT_LT(best.second, 10 * best.first)
+      << "a name of 100 kB " << best.first << " s, 10 MB " << best.second << " s";
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   EXPECT_TRUE(screen.contains(seen.frame));
   EXPECT_TRUE(screen.contains(seen.button));
   EXPECT_TRUE(seen.text.startsWith(QStringLiteral("Aktuális Felhasználó:\n\nKovács Árpád")));
   EXPECT_TRUE(seen.text.endsWith(QChar(0x2026)));
+  // The last start, with the long name, went on to its end.
+  EXPECT_TRUE(Form1->customer.nev == name);
   EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Módosítása");
 }
 

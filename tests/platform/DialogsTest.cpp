@@ -9,7 +9,6 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
-#include <chrono>
 #include <functional>
 #include <ostream>
 #include <string>
@@ -18,6 +17,7 @@
 #include "platform/qt/Application.h"
 #include "platform/qt/Dialogs.h"
 #include "support/MessageBoxWatch.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -114,53 +114,97 @@ TEST_F(RealDialogsTest, MessageAndErrorBoxesCarryTheirCaptionAndOneOkButton) {
   EXPECT_EQ(error.icon, QMessageBox::Critical);
 }
 
-// A text too long for the screen is cut to what fits, "…" standing for the
-// rest: the box, its button included, stays on the screen and opens at once.
-// A text that fits is shown whole.
-TEST_F(RealDialogsTest, ABoxNeverGrowsBeyondTheScreen) {
-  std::string words;
-  while (words.size() < 10'000'000) words += "Kiss Anna ";
-  std::string lines;
-  while (lines.size() < 2'000'000) lines += "x\r\n";
-  const std::string path = "A /home/felhasznalo/" + std::string(300, 'k') +
-                           "/rajz.txt a programmal nem kompatibilis .";
+// Message texts break their lines with CR LF; the box shows each line break
+// as one LF, and a CR on its own breaks a line too.
+TEST_F(RealDialogsTest, EachLineBreakIsShownAsOne) {
   struct Case {
-    const char* name;
-    std::function<void()> show;
-    std::string text;  // what the box shows when nothing needs cutting
+    const char* text;
+    const char* shown;
   };
   const std::vector<Case> cases = {
-      {"a line of 10 MB words", [&] { ShowMessage("Aktuális Felhasználó:\r\n\r\n" + words); }, ""},
-      {"a line of 10 MB without a blank",
-       [] { GetDialogs().ShowError(Application->Title(), std::string(10'000'000, 'x')); }, ""},
-      {"half a million lines", [&] { ShowMessage(lines); }, ""},
-      {"a question of 10 MB", [&] { GetDialogs().Confirm(words); }, ""},
-      {"a long path that fits", [&] { ShowMessage(path); }, path},
+      {"a\r\nb", "a\nb"},     {"a\rb", "a\nb"},     {"a\nb", "a\nb"},
+      {"a\r\r\nb", "a\n\nb"}, {"a\n\rb", "a\n\nb"}, {"a\r\n\r\nb", "a\n\nb"},
+      {"\r\na\r", "\na\n"},  {"\r", "\n"},          {"", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    QString shown;
+    WhenBoxOpens([&shown](QMessageBox* b) {
+      shown = b->text();
+      QTest::keyClick(b, Qt::Key_Return);
+    });
+    ShowMessage(c.text);
+    EXPECT_EQ(shown.toStdString(), c.shown);
+  }
+}
+
+// A text too long for the screen is cut to what fits, "…" standing for the
+// rest: the box, its button included, stays on the screen, and a text of
+// 10 MB opens it as fast as one of 100 kB. Laying out the whole text would
+// take tens of times as long. A text that fits is shown whole.
+TEST_F(RealDialogsTest, ABoxNeverGrowsBeyondTheScreen) {
+  // Texts of each kind, of at least `size` bytes.
+  auto words = [](std::size_t size) {
+    std::string text;
+    while (text.size() < size) text += "Kiss Anna ";
+    return text;
+  };
+  auto lines = [](std::size_t size) {
+    std::string text;
+    while (text.size() < size) {
+      text += "Kiss Anna, 1234 Budapest, Fő utca 1., kiss.anna@posta.hu\r\n";
+    }
+    return text;
+  };
+  auto noBlank = [](std::size_t size) { return std::string(size, 'x'); };
+  struct Case {
+    const char* name;
+    std::function<std::string(std::size_t size)> text;
+    std::function<void(const std::string& text)> show;
+  };
+  const std::vector<Case> cases = {
+      {"a line of words", words,
+       [](const std::string& text) { ShowMessage("Aktuális Felhasználó:\r\n\r\n" + text); }},
+      {"a line without a blank", noBlank,
+       [](const std::string& text) { GetDialogs().ShowError(Application->Title(), text); }},
+      {"many lines", lines, [](const std::string& text) { ShowMessage(text); }},
+      {"a question", words, [](const std::string& text) { GetDialogs().Confirm(text); }},
   };
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
+  // Shows the box and answers it once it is open; returns what it showed.
+  auto open = [](const std::function<void()>& show) {
     OpenBox seen;
-    WhenBoxOpens([&](QMessageBox* b) {
+    WhenBoxOpens([&seen](QMessageBox* b) {
       seen = Observe(b);
       QTest::keyClick(b, Qt::Key_Return);
     });
-    const auto start = std::chrono::steady_clock::now();
-    c.show();
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    EXPECT_LT(seconds, 2.0);
-    const QRect& box = seen.frame;
-    EXPECT_TRUE(screen.contains(box)) << "box " << box.x() << "," << box.y() << " "
-                                      << box.width() << "x" << box.height();
+    show();
+    return seen;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string small = c.text(100'000);
+    const std::string huge = c.text(10'000'000);
+    OpenBox seen;
+    const BestTimes best = BestOf(
+        3, [&] { open([&] { c.show(small); }); },
+        [&] { seen = open([&] { c.show(huge); }); });
+    EXPECT_LT(best.second, 10 * best.first)
+        << "100 kB " << best.first << " s, 10 MB " << best.second << " s";
+    EXPECT_TRUE(screen.contains(seen.frame))
+        << "box " << seen.frame.x() << "," << seen.frame.y() << " " << seen.frame.width() << "x"
+        << seen.frame.height();
     EXPECT_TRUE(screen.contains(seen.button));
-    if (c.text.empty()) {
-      EXPECT_TRUE(seen.text.endsWith(QChar(0x2026)));
-      EXPECT_LT(seen.text.size(), 100'000);
-    } else {
-      EXPECT_EQ(seen.text.toStdString(), c.text);
-    }
+    EXPECT_TRUE(seen.text.endsWith(QChar(0x2026)));
+    EXPECT_LT(seen.text.size(), 100'000);
   }
+
+  const std::string path = "A /home/felhasznalo/" + std::string(300, 'k') +
+                           "/rajz.txt a programmal nem kompatibilis .";
+  const OpenBox seen = open([&path] { ShowMessage(path); });
+  EXPECT_EQ(seen.text.toStdString(), path);
+  EXPECT_TRUE(screen.contains(seen.frame));
+  EXPECT_TRUE(screen.contains(seen.button));
 }
 
 }  // namespace

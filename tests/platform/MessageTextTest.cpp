@@ -2,11 +2,11 @@
 #include <gtest/gtest.h>
 
 #include <QString>
-#include <chrono>
 #include <string>
 #include <vector>
 
 #include "platform/qt/MessageText.h"
+#include "support/Timing.h"
 
 namespace {
 
@@ -64,16 +64,22 @@ TEST(CutMessageText, WhatDoesNotFitEndsInAnEllipsis) {
   }
 }
 
-// Only the beginning that fits is looked at, so a text of many megabytes is
-// cut as fast as a short one.
-TEST(CutMessageText, AHugeTextIsCutFast) {
-  const QString huge(10'000'000, QLatin1Char('x'));
-  QString cut;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 100; ++i) cut = CutMessageText(huge, 120, 40);
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(cut, QString(120 * 40 - 1, QLatin1Char('x')) + kEllipsis);
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+// Only the beginning that fits is looked at, so a text of a million
+// characters is cut as fast as one of ten thousand. Looking through the whole
+// text would take a hundred times as long.
+TEST(CutMessageText, AHugeTextIsCutAsFastAsAShortOne) {
+  const QString huge(1'000'000, QLatin1Char('x'));
+  const QString shortText = huge.left(10'000);
+  const QString cut = QString(120 * 40 - 1, QLatin1Char('x')) + kEllipsis;
+  auto cutOften = [&cut](const QString& text) {
+    QString last;
+    for (int i = 0; i < 100; ++i) last = CutMessageText(text, 120, 40);
+    EXPECT_EQ(last, cut);
+  };
+  const BestTimes best = BestOf(
+      5, [&] { cutOften(shortText); }, [&] { cutOften(huge); });
+  EXPECT_LT(best.second, 10 * best.first)
+      << "10,000 characters " << best.first << " s, 1,000,000 " << best.second << " s";
 }
 
 }  // namespace

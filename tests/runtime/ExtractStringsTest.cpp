@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstddef>
 #include <random>
 #include <string>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "platform/core/SysUtils.h"
+#include "tests/support/Timing.h"
 
 namespace {
 
@@ -134,20 +134,26 @@ TEST(ExtractStrings, StopsAfterTheMostPiecesAsked) {
   }
 }
 
-// The content after the last piece asked for is not looked at: a line of
-// millions of tokens costs no more than its first few.
-TEST(ExtractStrings, AFewPiecesOfAHugeTextAreFast) {
-  std::string text;
-  for (int i = 0; i < 5'000'000; ++i) text += " 1";
-  Pieces pieces;
-  const auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < 10'000; ++i) {
-    pieces.clear();
-    ExtractStrings(" ", "", text, pieces, 7);
-  }
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(pieces, Pieces(7, "1"));
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(), 1000);
+// The content after the last piece asked for is not looked at: the first
+// seven pieces of a text of twenty thousand tokens cost no more than a text
+// of seven tokens. Looking through the rest would take tens of times as
+// long.
+TEST(ExtractStrings, AFewPiecesOfAHugeTextCostNoMoreThanAShortText) {
+  std::string huge;
+  for (int i = 0; i < 20'000; ++i) huge += " 1";
+  const std::string_view seven = std::string_view(huge).substr(0, 14);
+  auto firstSeven = [](std::string_view text) {
+    Pieces pieces;
+    for (int i = 0; i < 10'000; ++i) {
+      pieces.clear();
+      ExtractStrings(" ", "", text, pieces, 7);
+    }
+    EXPECT_EQ(pieces, Pieces(7, "1"));
+  };
+  const BestTimes best = BestOf(
+      5, [&] { firstSeven(seven); }, [&] { firstSeven(huge); });
+  EXPECT_LT(best.second, 10 * best.first)
+      << "seven tokens " << best.first << " s, twenty thousand " << best.second << " s";
 }
 
 TEST(ExtractStrings, Utf8StaysWhole) {
@@ -264,21 +270,32 @@ TEST(StringCutter, CutsManyTextsAsTheRuleWithViews) {
   }
 }
 
-TEST(ExtractStrings, MillionLinesAreFast) {
-  const std::string line = "V 10 20 110 220 clBlack 3";
-  Pieces pieces;
-  pieces.reserve(8);
-  const auto start = std::chrono::steady_clock::now();
-  long total = 0;
-  for (int i = 0; i < 1000000; ++i) {
-    pieces.clear();
-    total += ExtractStrings(" ", "", line, pieces);
-  }
-  const auto elapsed = std::chrono::steady_clock::now() - start;
-  EXPECT_EQ(total, 7000000);
-  // Generous bound (sanitizer and debug builds run much slower).
-  EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count(),
-            5000);
+// Cutting takes time in proportion to the text: a text of 10,000 lines takes
+// about as long as twenty texts of 500 lines, where work that grew with the
+// square of the text (copying what is left after each piece, say) would take
+// twenty times as long. The same work on both sides, so that a busy machine
+// slows both alike.
+TEST(ExtractStrings, ALongTextTakesAsLongAsShortTextsOfTheSameLines) {
+  auto lines = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "V 10 20 110 220 clBlack 3\r\n";
+    return text;
+  };
+  const std::string shortText = lines(500);
+  const std::string longText = lines(10'000);
+  auto cut = [](const std::string& text, std::size_t expected) {
+    Pieces pieces;
+    EXPECT_EQ(ExtractStrings(" ", "", text, pieces), static_cast<int>(expected));
+  };
+  const BestTimes best = BestOf(
+      5,
+      [&] {
+        for (int i = 0; i < 20; ++i) cut(shortText, 3'500);
+      },
+      [&] { cut(longText, 70'000); });
+  EXPECT_LT(best.second, 5 * best.first)
+      << "20 texts of 500 lines " << best.first << " s, one of 10,000 lines " << best.second
+      << " s";
 }
 
 TEST(StringReplace, ReplacesEveryOccurrence) {
