@@ -114,9 +114,10 @@ else
   failed=1
 fi
 
-# The Release build's unit and window tests (the end-to-end scenarios run
-# once, below, on the sanitizer build).
-if (cd "$bench_build" && ctest -j "$jobs" --timeout "$limit" -E '^e2e_' \
+# The Release build's unit and window tests and its layer check (the
+# end-to-end scenarios and the planted cases of the layer check run once,
+# below, on the sanitizer build).
+if (cd "$bench_build" && ctest -j "$jobs" --timeout "$limit" -E '^(e2e_|check_layer_deps_cases$)' \
       >"$bench_build/release-tests.log" 2>&1); then
   echo "release tests: passed"
 else
