@@ -15,6 +15,10 @@
 # checkout lies.
 # Environment: FUZZ_SECONDS (default 30) per fuzz target.
 set -euo pipefail
+# One UTF-8 locale for every run, whatever the caller's is (a login shell of
+# a new user has none): the end-to-end scenarios find windows by their
+# Hungarian titles and type accented text.
+export LC_ALL=C.UTF-8
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
 

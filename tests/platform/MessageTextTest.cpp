@@ -70,14 +70,13 @@ TEST(CutMessageText, WhatDoesNotFitEndsInAnEllipsis) {
 TEST(CutMessageText, AHugeTextIsCutAsFastAsAShortOne) {
   const QString huge(1'000'000, QLatin1Char('x'));
   const QString shortText = huge.left(10'000);
-  const QString cut = QString(120 * 40 - 1, QLatin1Char('x')) + kEllipsis;
-  auto cutOften = [&cut](const QString& text) {
-    QString last;
-    for (int i = 0; i < 100; ++i) last = CutMessageText(text, 120, 40);
-    EXPECT_EQ(last, cut);
-  };
+  QString ofShort, ofHuge;
   const BestTimes best = BestOf(
-      5, [&] { cutOften(shortText); }, [&] { cutOften(huge); });
+      5, [&] { ofShort = CutMessageText(shortText, 120, 40); },
+      [&] { ofHuge = CutMessageText(huge, 120, 40); });
+  const QString cut = QString(120 * 40 - 1, QLatin1Char('x')) + kEllipsis;
+  EXPECT_EQ(ofShort, cut);
+  EXPECT_EQ(ofHuge, cut);
   EXPECT_LT(best.second, 10 * best.first)
       << "10,000 characters " << best.first << " s, 1,000,000 " << best.second << " s";
 }

@@ -142,16 +142,19 @@ TEST(ExtractStrings, AFewPiecesOfAHugeTextCostNoMoreThanAShortText) {
   std::string huge;
   for (int i = 0; i < 20'000; ++i) huge += " 1";
   const std::string_view seven = std::string_view(huge).substr(0, 14);
-  auto firstSeven = [](std::string_view text) {
-    Pieces pieces;
-    for (int i = 0; i < 10'000; ++i) {
-      pieces.clear();
-      ExtractStrings(" ", "", text, pieces, 7);
-    }
-    EXPECT_EQ(pieces, Pieces(7, "1"));
-  };
+  Pieces ofSeven, ofHuge;
   const BestTimes best = BestOf(
-      5, [&] { firstSeven(seven); }, [&] { firstSeven(huge); });
+      5,
+      [&] {
+        ofSeven.clear();
+        ExtractStrings(" ", "", seven, ofSeven, 7);
+      },
+      [&] {
+        ofHuge.clear();
+        ExtractStrings(" ", "", huge, ofHuge, 7);
+      });
+  EXPECT_EQ(ofSeven, Pieces(7, "1"));
+  EXPECT_EQ(ofHuge, Pieces(7, "1"));
   EXPECT_LT(best.second, 10 * best.first)
       << "seven tokens " << best.first << " s, twenty thousand " << best.second << " s";
 }
@@ -271,30 +274,35 @@ TEST(StringCutter, CutsManyTextsAsTheRuleWithViews) {
 }
 
 // Cutting takes time in proportion to the text: a text of 10,000 lines takes
-// about as long as twenty texts of 500 lines, where work that grew with the
-// square of the text (copying what is left after each piece, say) would take
-// twenty times as long. The same work on both sides, so that a busy machine
-// slows both alike.
+// about as long as a hundred texts of 100 lines, where work that grew with
+// the square of the text (copying what is left after each piece, say) would
+// take a hundred times as long.
 TEST(ExtractStrings, ALongTextTakesAsLongAsShortTextsOfTheSameLines) {
   auto lines = [](int count) {
     std::string text;
     for (int i = 0; i < count; ++i) text += "V 10 20 110 220 clBlack 3\r\n";
     return text;
   };
-  const std::string shortText = lines(500);
+  const std::string shortText = lines(100);
   const std::string longText = lines(10'000);
-  auto cut = [](const std::string& text, std::size_t expected) {
-    Pieces pieces;
-    EXPECT_EQ(ExtractStrings(" ", "", text, pieces), static_cast<int>(expected));
-  };
+  int ofShort = 0;
+  int ofLong = 0;
   const BestTimes best = BestOf(
       5,
       [&] {
-        for (int i = 0; i < 20; ++i) cut(shortText, 3'500);
+        for (int i = 0; i < 100; ++i) {
+          Pieces pieces;
+          ofShort = ExtractStrings(" ", "", shortText, pieces);
+        }
       },
-      [&] { cut(longText, 70'000); });
-  EXPECT_LT(best.second, 5 * best.first)
-      << "20 texts of 500 lines " << best.first << " s, one of 10,000 lines " << best.second
+      [&] {
+        Pieces pieces;
+        ofLong = ExtractStrings(" ", "", longText, pieces);
+      });
+  EXPECT_EQ(ofShort, 700);
+  EXPECT_EQ(ofLong, 70'000);
+  EXPECT_LT(best.second, 10 * best.first)
+      << "100 texts of 100 lines " << best.first << " s, one of 10,000 lines " << best.second
       << " s";
 }
 
