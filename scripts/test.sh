@@ -81,8 +81,8 @@ for source in "$root"/fuzz/*_fuzz.cpp; do
   mkdir -p "$corpus" "$fuzz_build/artifacts"
   dict=()
   [ -f "$root/fuzz/dict/$name.dict" ] && dict=("-dict=$root/fuzz/dict/$name.dict")
-  limited "$fuzz_limit" "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" -timeout=10 \
-    -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
+  limited "$fuzz_limit" "$fuzz_build/fuzz/fuzz_$name" -max_total_time="$fuzz_seconds" \
+    -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 "${dict[@]}" \
     -artifact_prefix="$fuzz_build/artifacts/$name-" \
     "$corpus" "$root/fuzz/corpus/$name" >"$fuzz_build/$name.log" 2>&1 &
   eval "pid_$name=\$!"
@@ -139,10 +139,10 @@ ctest --output-on-failure -j "$jobs" --timeout "$limit" || failed=1
 # files, run once more as nobody (with "users" as a second group, so that a
 # file of another group of the same user is tried too), in a folder of their
 # own: the binaries and the leak suppressions are copied there, and the runs
-# start there, because a test goes back to the folder it started in, which
-# nobody may not enter when the checkout lies in a private folder (root's
-# home). Their temporary files go to a folder there that must be empty
-# afterwards, as the other runs' must.
+# start there, because a test goes back to the folder it started in, and
+# nobody cannot enter a checkout that lies in a private folder (root's home).
+# Their temporary files go to a folder there that must be empty afterwards,
+# as the other runs' must.
 if [ "$(id -u)" = 0 ]; then
   chmod 711 "$scratch_tmp"
   unprivileged_tmp=$(mktemp -d)
