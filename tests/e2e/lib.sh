@@ -8,6 +8,9 @@
 # keyboard focus goes where `xdotool windowfocus` puts it.
 
 set -uo pipefail
+# The windows are found by their Hungarian titles and accented text is typed:
+# xdotool needs a UTF-8 locale for both, whatever the caller's locale is.
+export LC_ALL=C.UTF-8
 
 E2E_TIMEOUT=${E2E_TIMEOUT:-10}   # seconds to wait for any one window or file
 
