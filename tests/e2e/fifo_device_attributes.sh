@@ -3,9 +3,9 @@
 # attributes: a FIFO or a device is written through and stays what it was
 # (a FIFO without a reader gives an error box, and the program goes on), and
 # a replaced file keeps its attributes and its ACL.
-# Usage: special_files.sh <path to Skicco> <artifact folder>
+# Usage: fifo_device_attributes.sh <path to Skicco> <artifact folder>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
-e2e_init "$1" "$2" special_files
+e2e_init "$1" "$2" fifo_device_attributes
 
 for tool in setfattr getfattr setfacl getfacl mkfifo; do
   if ! command -v "$tool" >/dev/null 2>&1; then

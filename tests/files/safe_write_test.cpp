@@ -891,13 +891,13 @@ Node NodeOf(const std::string& path) {
   return {st.st_dev, st.st_ino, st.st_mode & S_IFMT, st.st_rdev};
 }
 
-class SpecialTargetTest : public WriteTextFileTest {};
+class NonRegularTargetTest : public WriteTextFileTest {};
 
 // A FIFO is written through whatever its reader does: one without a reader
 // fails at once, one that stops reading fails after a while, one that goes
 // away fails (and does not end the program); none of them hangs, and the
 // FIFO is never replaced.
-TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
+TEST_F(NonRegularTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
   enum class Reader { None, ReadsAll, TakesNothing, Leaves };
   struct Case {
     const char* name;
@@ -983,7 +983,7 @@ TEST_F(SpecialTargetTest, AFifoIsWrittenThroughAndNeverBlocks) {
 // A reader that takes a little now and then cannot hold the program up
 // either: the whole write through it has one time limit, after which it
 // fails as a stalled one does.
-TEST_F(SpecialTargetTest, ASlowReaderCannotHoldTheWriteUpForLong) {
+TEST_F(NonRegularTargetTest, ASlowReaderCannotHoldTheWriteUpForLong) {
   using Clock = std::chrono::steady_clock;
   const auto limit = std::chrono::milliseconds(safe_write_testing::kWriteThroughLimitMs);
   const auto bound = 10 * limit;
@@ -1033,7 +1033,7 @@ TEST_F(SpecialTargetTest, ASlowReaderCannotHoldTheWriteUpForLong) {
 // file linked to the null device to turn it off). Root gets a null device
 // of its own in the test folder, so that a fault cannot reach the system's;
 // another user cannot replace the system's /dev/null and uses it.
-TEST_F(SpecialTargetTest, ADeviceIsWrittenThroughAndStaysTheDevice) {
+TEST_F(NonRegularTargetTest, ADeviceIsWrittenThroughAndStaysTheDevice) {
   std::string device = "/dev/null";
   if (::geteuid() == 0) {
     device = Path("null.txt");
