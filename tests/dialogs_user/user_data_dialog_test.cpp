@@ -60,6 +60,16 @@ class UserDataTest : public WindowTest {
     edit->setFocus();
   }
 
+  // Starts the program again: the user data header is announced, and only it.
+  void RestartExpectingAnnouncement(const std::string& header) {
+    Application->DestroyForms();
+    dialogs.ClearMessages();
+    CreateWindows();
+    EXPECT_EQ(dialogs.Messages(),
+              (std::vector<ScriptedDialogs::Message>{
+                  {Kind::kMessage, Application->Title(), "Aktuális Felhasználó:\r\n\r\n" + header}}));
+  }
+
   void SaveKissBela() {
     Fill("Kiss Béla", "kiss@pelda.hu", "Fő utca 1", "$1F");
     Form2->DatePickerSzulDat->SetDate(EncodeDate(2001, 12, 31));
@@ -437,12 +447,7 @@ TEST_F(UserDataTest, PastedLineBreaksAndCtrlZNeverReachTheFile) {
   EXPECT_EQ(ReadFile("FelhAdatok.txt"), header + "\r\n\r\nV 1 2 3 4 clRed 3\r\n");
   EXPECT_EQ(Form1->customer.irsz, 1234);
 
-  Application->DestroyForms();
-  dialogs.ClearMessages();
-  CreateWindows();
-  EXPECT_EQ(dialogs.Messages(),
-            (std::vector<ScriptedDialogs::Message>{
-                {Kind::kMessage, Application->Title(), "Aktuális Felhasználó:\r\n\r\n" + header}}));
+  RestartExpectingAnnouncement(header);
   EXPECT_EQ(Form1->customer.nev, "Kiss János");
   EXPECT_EQ(Form1->customer.irsz, 1234);
 }
@@ -588,12 +593,7 @@ TEST_F(UserDataTest, SavedDataComeBackAtTheNextOpeningAndAfterARestart) {
   EXPECT_EQ(Form2->EditIrsz->Text(), "31");
 
   // The next start announces the data, and the first opening fills the dialog.
-  Application->DestroyForms();
-  dialogs.ClearMessages();
-  CreateWindows();
-  EXPECT_EQ(dialogs.Messages(),
-            (std::vector<ScriptedDialogs::Message>{
-                {Kind::kMessage, Application->Title(), "Aktuális Felhasználó:\r\n\r\n" + header}}));
+  RestartExpectingAnnouncement(header);
   EXPECT_EQ(Form1->ButtonFelhAdatok->Caption(), "Felhasználói Adatok Módosítása");
   Form1->ButtonFelhAdatok->click();
   EXPECT_TRUE(Form2->Visible());
