@@ -216,9 +216,8 @@ class SigPipeHeld {
 // open never blocks: a FIFO without a reader fails at once (ENXIO), and the
 // descriptor stays non-blocking, so a reader that stops taking bytes, or
 // takes them slowly, makes the write fail after kWriteThroughLimitMs rather
-// than hang (see WriteAll). A
-// file that cannot be flushed to a disk (a FIFO, /dev/null: EINVAL) needs
-// no flush.
+// than hang (see WriteAll). A file that cannot be flushed to a disk (a FIFO,
+// /dev/null: EINVAL) needs no flush.
 void WriteThrough(const std::string& target, std::string_view text) {
   UniqueFd fd(
       ::open(target.c_str(), O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
