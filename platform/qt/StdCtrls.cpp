@@ -1,6 +1,11 @@
 #include "platform/qt/StdCtrls.h"
 
 #include <QApplication>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
 #include <QValidator>
@@ -143,6 +148,84 @@ void TEdit::SetText(const std::string& text) {
   written_ = value;
   setText(value);
   written_.reset();
+}
+
+// The ways a paste comes in (the paste keys, the context menu's "Paste", the
+// middle button) all go through PasteLine instead of QLineEdit's own paste.
+void TEdit::keyPressEvent(QKeyEvent* event) {
+  if (event->matches(QKeySequence::Paste) && !isReadOnly()) {
+    PasteLine(QClipboard::Clipboard);
+    event->accept();
+    return;
+  }
+  TControlOf<QLineEdit>::keyPressEvent(event);
+}
+
+void TEdit::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::MiddleButton && !isReadOnly() &&
+      QGuiApplication::clipboard()->supportsSelection()) {
+    deselect();
+    PasteLine(QClipboard::Selection);
+    event->accept();
+    return;
+  }
+  TControlOf<QLineEdit>::mouseReleaseEvent(event);
+}
+
+void TEdit::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu* menu = createStandardContextMenu();
+  // The menu's "Paste" is known by its text (before its shortcut).
+  const QString pasteText = QLineEdit::tr("&Paste");
+  for (QAction* action : menu->actions()) {
+    if (action->text().section(u'\t', 0, 0) != pasteText) continue;
+    disconnect(action, &QAction::triggered, nullptr, nullptr);
+    connect(action, &QAction::triggered, this, [this] { PasteLine(QClipboard::Clipboard); });
+  }
+  menu->setAttribute(Qt::WA_DeleteOnClose);
+  menu->popup(event->globalPos());
+}
+
+// A drop of a text that needs cleaning is handed on as a drop of the cleaned
+// text, so that QLineEdit places and records it as any drop.
+void TEdit::dropEvent(QDropEvent* event) {
+  const QString text = event->mimeData()->text();
+  const QString line = SingleLine(text);
+  if (line == text) {
+    TControlOf<QLineEdit>::dropEvent(event);
+    return;
+  }
+  QMimeData cleaned;
+  cleaned.setText(line);
+  QDropEvent drop(event->position(), event->possibleActions(), &cleaned, event->buttons(),
+                  event->modifiers(), event->type());
+  drop.setDropAction(event->dropAction());
+  drop.setAccepted(false);
+  TControlOf<QLineEdit>::dropEvent(&drop);
+  event->setDropAction(drop.dropAction());
+  event->setAccepted(drop.isAccepted());
+}
+
+void TEdit::PasteLine(QClipboard::Mode mode) {
+  const QString line = SingleLine(QGuiApplication::clipboard()->text(mode));
+  // Nothing left to insert and nothing to replace: the paste does nothing.
+  if (line.isEmpty() && !hasSelectedText()) return;
+  EndUndoStep();
+  insert(line);
+  EndUndoStep();
+}
+
+// QLineEdit ends the undo step under way when the cursor moves, or when an
+// empty field is cleared; the selection, which a paste replaces, ends it by
+// itself.
+void TEdit::EndUndoStep() {
+  if (hasSelectedText()) return;
+  if (text().isEmpty()) {
+    clear();
+    return;
+  }
+  const int cursor = cursorPosition();
+  setCursorPosition(cursor > 0 ? cursor - 1 : cursor + 1);
+  setCursorPosition(cursor);
 }
 
 void TEdit::SetColor(TColor color) {

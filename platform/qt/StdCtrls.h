@@ -2,6 +2,7 @@
 // placed by absolute geometry in their window's client area.
 #pragma once
 
+#include <QClipboard>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -69,7 +70,8 @@ class TLabel : public TControlOf<QLabel> {
 // comes in as one line: each line break (CR LF, CR or LF) becomes one blank and
 // the other control characters U+0000-U+001F are left out, so that no field
 // can break the lines of a file it is written to. The program's own writes
-// (SetText) go in unchanged.
+// (SetText) go in unchanged. A paste or a drop is cleaned before it goes in,
+// so that it stays one undo step like any other.
 class TEdit : public TControlOf<QLineEdit> {
  public:
   explicit TEdit(QWidget* parent);
@@ -86,9 +88,23 @@ class TEdit : public TControlOf<QLineEdit> {
   // text it already had.
   std::function<void()> OnChange;
 
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
+
  private:
+  // Pastes the clipboard's text (mode: the clipboard or the selection) as one
+  // line, as one undo step.
+  void PasteLine(QClipboard::Mode mode);
+  // Ends the undo step under way, so that the next edit starts one of its
+  // own.
+  void EndUndoStep();
+
   // The validator through which QLineEdit passes every change of the text:
-  // it cleans what a user edit brought in.
+  // it cleans what any other user edit brought in (typed text, an input
+  // method's), which starts the field's undo history afresh.
   class UserInput;
 
   TColor color_ = clWindow;

@@ -4,10 +4,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QTest>
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -120,6 +123,7 @@ const std::vector<Brought> kBrought = {
     {u"vége\x1A"sv, "vége"},              // Ctrl-Z
     {u"null\0bájt"sv, "nullbájt"},
     {u"\x01\x02\x1B\x1Fvezérlő\x7F"sv, "vezérlő\x7F"},
+    {u"egy\x1Fkettő"sv, "egykettő"},  // U+001F alone
     {u"Árvíztűrő 😀\r\ntükörfúrógép"sv, "Árvíztűrő 😀 tükörfúrógép"},
     {u"\x1A"sv, ""},
     {u"\r\n\t\n"sv, "  "},
@@ -169,73 +173,193 @@ TEST_F(SingleLineTest, PastedLineBreaksBecomeBlanksAndControlCharactersGo) {
   }
 }
 
-// Every way the user brings text in is cleaned alike, and undo brings no raw
-// text back.
+// The ways the user brings a text into a field. The pastes and the drop go
+// through the cleaning before the text goes in; typed text and an input
+// method's are cleaned after.
+struct Way {
+  const char* name;
+  bool pasteOrDrop;
+  std::function<void(TEdit*, const QString&)> bring;
+};
+
+void Drop(TEdit* edit, const QString& text) {
+  // A drop goes to the widget that accepted the drag's entry.
+  QMimeData mime;
+  mime.setText(text);
+  const QPoint end(edit->width() - 2, edit->height() / 2);
+  QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &enter);
+  ASSERT_TRUE(enter.isAccepted());
+  QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(edit, &drop);
+  EXPECT_TRUE(drop.isAccepted());
+}
+
+// "Paste" of the field's own context menu, as the user picks it.
+void PasteFromContextMenu(TEdit* edit, const QString& text) {
+  QGuiApplication::clipboard()->setText(text);
+  const QPoint at(2, edit->height() / 2);
+  QContextMenuEvent event(QContextMenuEvent::Mouse, at, edit->mapToGlobal(at));
+  QApplication::sendEvent(edit, &event);
+  auto* menu = edit->findChild<QMenu*>(QStringLiteral("qt_edit_menu"));
+  ASSERT_NE(menu, nullptr);
+  const auto actions = menu->actions();
+  const auto paste = std::find_if(actions.begin(), actions.end(), [](QAction* action) {
+    return action->text().startsWith(QLineEdit::tr("&Paste") + u'\t');
+  });
+  ASSERT_NE(paste, actions.end());
+  (*paste)->trigger();
+  menu->close();
+  delete menu;
+}
+
+const std::vector<Way> kWays = {
+    {"Ctrl+V", true,
+     [](TEdit* edit, const QString& text) {
+       QGuiApplication::clipboard()->setText(text);
+       QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+     }},
+    {"Shift+Insert", true,
+     [](TEdit* edit, const QString& text) {
+       QGuiApplication::clipboard()->setText(text);
+       QKeyEvent key(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
+       QApplication::sendEvent(edit, &key);
+     }},
+    {"context menu paste", true, PasteFromContextMenu},
+    {"drop", true, Drop},
+    {"key with text", false,
+     [](TEdit* edit, const QString& text) {
+       QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, text);
+       QApplication::sendEvent(edit, &key);
+     }},
+    {"input method", false,
+     [](TEdit* edit, const QString& text) {
+       QInputMethodEvent commit;
+       commit.setCommitString(text);
+       QApplication::sendEvent(edit, &commit);
+     }},
+};
+
+// Every way the user brings text in is cleaned alike, also a text whose only
+// control character is U+001F.
 TEST_F(SingleLineTest, EveryWayInIsCleaned) {
-  const QString brought = Q(u"Kiss\r\nJános\x1A"sv);
-  struct Way {
+  const std::vector<Brought> brought = {
+      {u"Kiss\r\nJános\x1A"sv, "Dr Kiss János"},
+      {u"Kiss\x1FJános"sv, "Dr KissJános"},
+  };
+  for (const auto& b : brought) {
+    for (const auto& way : kWays) {
+      edit->SetText("");
+      QTest::keyClicks(edit, "Dr ");
+      seen.clear();
+      way.bring(edit, Q(b.text));
+      EXPECT_EQ(edit->Text(), b.stored) << way.name;
+      EXPECT_EQ(edit->cursorPosition(), QString::fromStdString(b.stored).size()) << way.name;
+      EXPECT_EQ(seen, std::vector<std::string>{b.stored}) << way.name;
+      if (!way.pasteOrDrop) {
+        // Typed text that had to be cleaned starts the field's undo history
+        // afresh: undo and redo find nothing to take back, the raw text least
+        // of all.
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(edit->Text(), b.stored) << way.name;
+        QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+        EXPECT_EQ(edit->Text(), b.stored) << way.name;
+        EXPECT_EQ(seen, std::vector<std::string>{b.stored}) << way.name;
+      }
+    }
+  }
+}
+
+// The texts the field shows through a run of edits and undo keys: "Kiss"
+// typed, the text brought, "x" typed, then undo and redo keys, one text after
+// each key.
+std::vector<std::string> UndoRun(TEdit* edit, const Way& way, const QString& text) {
+  edit->SetText("");
+  QTest::keyClicks(edit, "Kiss");
+  way.bring(edit, text);
+  std::vector<std::string> shown{edit->Text()};
+  QTest::keyClicks(edit, "x");
+  shown.push_back(edit->Text());
+  const std::vector<std::pair<Qt::Key, Qt::KeyboardModifiers>> keys = {
+      {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+      {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier},
+      {Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier}, {Qt::Key_Y, Qt::ControlModifier},
+      {Qt::Key_Z, Qt::ControlModifier}};
+  for (const auto& [key, modifiers] : keys) {
+    QTest::keyClick(edit, key, modifiers);
+    shown.push_back(edit->Text());
+  }
+  return shown;
+}
+
+// A paste or drop that was cleaned is one undo step, exactly as QLineEdit's
+// own paste, or the same drop, of the clean text is: undo gives back the text
+// from before it, redo brings the cleaned text back, and no raw text ever
+// shows.
+TEST_F(SingleLineTest, ACleanedPasteOrDropIsOneUndoStep) {
+  for (const auto& way : kWays) {
+    if (!way.pasteOrDrop) continue;
+    const std::vector<std::string> cleaned = UndoRun(edit, way, Q(u" \nJ"sv));
+    EXPECT_EQ(cleaned[0], "Kiss  J") << way.name;
+    for (const auto& text : cleaned) EXPECT_EQ(text.find('\n'), std::string::npos) << way.name;
+    // QLineEdit's own paste of the clean text is the measure for the pastes.
+    const Way ownPaste = {"QLineEdit's paste", true, [](TEdit* target, const QString& text) {
+                            QGuiApplication::clipboard()->setText(text);
+                            target->paste();
+                          }};
+    const bool isDrop = std::string_view(way.name) == "drop";
+    EXPECT_EQ(cleaned, UndoRun(edit, isDrop ? way : ownPaste, Q(u"  J"sv))) << way.name;
+  }
+  // Right after the paste: the first undo gives back "Kiss", redo the cleaned
+  // text.
+  edit->SetText("");
+  QTest::keyClicks(edit, "Kiss");
+  QGuiApplication::clipboard()->setText(Q(u" \nJ"sv));
+  QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+  QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(edit->Text(), "Kiss");
+  QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(edit->Text(), "Kiss  J");
+}
+
+// Where the paste goes: over a selection it replaces, and into a field just
+// emptied by deleting a selection. Each time one undo gives back the text
+// from before the paste, and the one after it the text from before that.
+TEST_F(SingleLineTest, ACleanedPasteOverASelectionOrIntoAnEmptiedFieldIsOneUndoStep) {
+  struct Case {
     const char* name;
-    std::function<void()> bring;
+    std::function<void()> prepare;  // from "Kiss Bela" typed
+    std::string beforePaste;
+    std::string pasted;
   };
-  const std::vector<Way> ways = {
-      {"Ctrl+V",
-       [&] {
-         QGuiApplication::clipboard()->setText(brought);
-         QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
-       }},
-      {"Shift+Insert",
-       [&] {
-         QGuiApplication::clipboard()->setText(brought);
-         QKeyEvent key(QEvent::KeyPress, Qt::Key_Insert, Qt::ShiftModifier);
-         QApplication::sendEvent(edit, &key);
-       }},
-      {"context menu paste",
-       [&] {
-         QGuiApplication::clipboard()->setText(brought);
-         edit->paste();
-       }},
-      {"drop",
-       [&] {
-         // A drop goes to the widget that accepted the drag's entry.
-         QMimeData mime;
-         mime.setText(brought);
-         const QPoint end(edit->width() - 2, edit->height() / 2);
-         QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-         QApplication::sendEvent(edit, &enter);
-         ASSERT_TRUE(enter.isAccepted());
-         QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
-         QApplication::sendEvent(edit, &drop);
-         EXPECT_TRUE(drop.isAccepted());
-       }},
-      {"key with text",
-       [&] {
-         QKeyEvent key(QEvent::KeyPress, Qt::Key_K, Qt::NoModifier, brought);
-         QApplication::sendEvent(edit, &key);
-       }},
-      {"input method",
-       [&] {
-         QInputMethodEvent commit;
-         commit.setCommitString(brought);
-         QApplication::sendEvent(edit, &commit);
-       }},
+  const std::vector<Case> cases = {
+      {"over a selection", [this] { edit->setSelection(5, 4); }, "Kiss Bela", "Kiss J ános"},
+      {"into a field emptied by deleting a selection",
+       [this] {
+         edit->selectAll();
+         QTest::keyClick(edit, Qt::Key_Delete);
+       },
+       "", "J ános"},
   };
-  for (const auto& way : ways) {
-    edit->SetText("");
-    QTest::keyClicks(edit, "Dr ");
-    seen.clear();
-    way.bring();
-    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
-    EXPECT_EQ(edit->cursorPosition(), 13) << way.name;
-    EXPECT_EQ(seen, std::vector<std::string>{"Dr Kiss János"}) << way.name;
-    // A cleaned edit starts the field's undo history afresh: undo and redo
-    // find nothing to take back, the raw text least of all.
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
-    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
-    QTest::keyClick(edit, Qt::Key_Y, Qt::ControlModifier);
-    QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    EXPECT_EQ(edit->Text(), "Dr Kiss János") << way.name;
-    EXPECT_EQ(seen, std::vector<std::string>{"Dr Kiss János"}) << way.name;
+  for (const auto& c : cases) {
+    for (const auto& way : kWays) {
+      if (!way.pasteOrDrop || std::string_view(way.name) == "drop") continue;
+      edit->SetText("");
+      QTest::keyClicks(edit, "Kiss B");
+      QTest::keyClick(edit, Qt::Key_Left);
+      QTest::keyClick(edit, Qt::Key_Right);
+      QTest::keyClicks(edit, "ela");
+      c.prepare();
+      way.bring(edit, Q(u"J\r\nános"sv));
+      EXPECT_EQ(edit->Text(), c.pasted) << c.name << ", " << way.name;
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(edit->Text(), c.beforePaste) << c.name << ", " << way.name;
+      QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+      EXPECT_EQ(edit->Text(), c.beforePaste.empty() ? "Kiss Bela" : "Kiss B")
+          << c.name << ", " << way.name;
+    }
   }
 }
 
