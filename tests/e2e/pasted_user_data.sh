@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Texts pasted into the user data dialog with line breaks and a Ctrl-Z in them
-# come into its fields as one line each, so the stored user data and the
-# autosave that starts with them keep their lines: the next start announces
-# the data without an error box and brings the drawing back.
+# (with Ctrl+V, and with the middle button from the selection) come into its
+# fields as one line each, and a cleaned paste is one undo step, so the stored
+# user data and the autosave that starts with them keep their lines: the next
+# start announces the data without an error box and brings the drawing back.
 # Usage: pasted_user_data.sh <path to Skicco> <artifact folder>
 source "$(dirname "${BASH_SOURCE[0]}")/lib.sh"
 
@@ -19,24 +20,30 @@ user='Kiss J\303\241nos\r\nkiss@pelda.hu\r\n1999/06/01\r\nF\305\221 utca 1 2. em
 line='V 100 300 400 300 clBlack 3\r\n'
 
 # Pastes the bytes that printf makes of the format into a field of the user
-# data dialog (window coordinates) with Ctrl+V. xclip owns the clipboard
-# until the paste is done.
+# data dialog (window coordinates): with Ctrl+V from the clipboard, or with
+# "primary" as the fourth argument, with the middle button from the
+# selection. xclip owns the clipboard or the selection until the paste is
+# done.
 paste_into() {
-  local x=$1 y=$2 format=$3 owner owned=""
+  local x=$1 y=$2 format=$3 selection=${4:-clipboard} owner owned=""
   printf "$format" >"$work/clip"
-  xclip -quiet -selection clipboard -target UTF8_STRING -in "$work/clip" >/dev/null 2>&1 &
+  xclip -quiet -selection "$selection" -target UTF8_STRING -in "$work/clip" >/dev/null 2>&1 &
   owner=$!
   for _ in $(seq 1 $((E2E_TIMEOUT * 20))); do
-    if xclip -selection clipboard -target UTF8_STRING -out 2>/dev/null |
+    if xclip -selection "$selection" -target UTF8_STRING -out 2>/dev/null |
       cmp -s - "$work/clip"; then
       owned=yes
       break
     fi
     sleep 0.05
   done
-  [ -n "$owned" ] || fail "xclip did not take the clipboard for \"$format\""
-  click_in "$dlg" "$x" "$y"
-  xdotool key ctrl+v
+  [ -n "$owned" ] || fail "xclip did not take the $selection for \"$format\""
+  if [ "$selection" = primary ]; then
+    click_in "$dlg" "$x" "$y" 2
+  else
+    click_in "$dlg" "$x" "$y"
+    xdotool key ctrl+v
+  fi
   sleep 0.3
   kill "$owner" 2>/dev/null
   wait "$owner" 2>/dev/null
@@ -47,9 +54,15 @@ if start_app "$dir"; then
   if dlg=$(wait_window '^Felhasználó Adatok$'); then
     sleep 0.3
     focus_window "$dlg"
-    paste_into 188 27 'Kiss\r\nJ\303\241nos'
+    # "Kiss" typed, a wrong paste taken back with Ctrl-Z, the right one.
+    click_in "$dlg" 188 27
+    xdotool type --delay 30 "Kiss"
+    paste_into 188 27 '\r\nRossz'
+    xdotool key ctrl+z
+    sleep 0.2
+    paste_into 188 27 '\r\nJ\303\241nos'
     paste_into 188 64 'kiss@pelda.hu\032'
-    paste_into 188 144 'F\305\221 utca 1\n2. emelet'
+    paste_into 188 144 'F\305\221 utca 1\n2. emelet' primary
     click_in "$dlg" 188 184
     xdotool type --delay 30 "1234"
     sleep 0.2
