@@ -89,11 +89,11 @@ PictureSubscription PictureHost::Subscribe(PictureListener& listener) {
 void PictureHost::Announce(const PictureChange& change) {
   // Both are held here, not read from the picture: a listener may subscribe
   // others (told from the next change on), end subscriptions (those ended
-  // are not told any more), or destroy the picture.
+  // are not told any more), or destroy the picture (which ends every
+  // subscription, so nobody else is told).
   const std::shared_ptr<PictureAudience> audience = audience_;
   const std::vector<PictureAudience::Member> round = audience->members;
   for (const PictureAudience::Member& member : round) {
-    if (audience->host == nullptr) return;
     if (audience->Has(member.id)) member.listener->PictureChanged(change);
   }
 }

@@ -238,8 +238,21 @@ TEST(PictureHostTest, ThePictureGoingTellsNoListenerAndEndsEverySubscription) {
 }
 
 TEST(PictureHostTest, APictureDestroyedWhileItsListenersAreToldTellsNoMore) {
-  for (const std::size_t destroyer : {0u, 1u, 2u}) {
-    SCOPED_TRACE("destroyed by listener " + std::to_string(destroyer));
+  // One of three listeners destroys the picture when told.
+  struct Case {
+    const char* name;
+    std::size_t destroyer;
+    bool endsEverySubscriptionFirst;  // nothing is left holding the listeners
+  };
+  const std::vector<Case> cases = {
+      {"by the first", 0, false},
+      {"by the middle one", 1, false},
+      {"by the last", 2, false},
+      {"by the first, after ending every subscription", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t destroyer = c.destroyer;
     std::vector<std::string> calls;
     auto picture = std::make_unique<BarePicture>(&calls);
     picture->ReplaceShapes(FiveShapes());
@@ -248,6 +261,9 @@ TEST(PictureHostTest, APictureDestroyedWhileItsListenersAreToldTellsNoMore) {
     Recorder& r = *listeners[destroyer];
     bool calledBack = false;
     r.then = [&] {
+      if (c.endsEverySubscriptionFirst) {
+        for (const auto& l : listeners) l->subscription.End();
+      }
       picture.reset();
       // The listener that destroyed it, asking for it again, finds it gone.
       if (PictureHost* host = r.subscription.Host()) {
