@@ -212,8 +212,8 @@ TEST(PictureHostTest, ThePictureGoingTellsNoListenerAndEndsEverySubscription) {
   };
   std::vector<std::string> calls;
   auto picture = std::make_unique<ListeningWindow>(&calls);
-  Recorder leaver(*picture);   // leaves on any news
-  Recorder caller(*picture);   // calls the window back on any news
+  Recorder leaver(*picture);   // leaves when told, after the first change
+  Recorder caller(*picture);   // calls the window back when told
   Recorder watcher(*picture);  // only writes down
   caller.then = [&] {
     if (PictureHost* host = caller.subscription.Host()) host->CanvasTorol();
