@@ -48,12 +48,10 @@ TFormColorWidthSet::TFormColorWidthSet() {
   TForm::OnShow = [this] { OnShow(); };
 }
 
-TFormColorWidthSet::~TFormColorWidthSet() { SetHost(nullptr); }
-
 void TFormColorWidthSet::SetHost(PictureHost* host) {
-  if (Host != nullptr) Host->RemoveListener(*this);
-  Host = host;
-  if (Host != nullptr) Host->AddListener(*this);
+  // Ended before subscribing anew: a picture takes each listener once.
+  subscription_.End();
+  if (host != nullptr) subscription_ = host->Subscribe(*this);
 }
 
 void TFormColorWidthSet::FormCreate() {
@@ -76,8 +74,8 @@ void TFormColorWidthSet::SetButtonsLabelsTexts() {
 }
 
 void TFormColorWidthSet::ShowForSelection() {
-  const bool sameShape = shape_kind_ == Host->popup_alakzat_tipusa &&
-                         shape_i_ == Host->popup_alakzat_i;
+  const bool sameShape = shape_kind_ == Host()->popup_alakzat_tipusa &&
+                         shape_i_ == Host()->popup_alakzat_i;
   // Nothing is reloaded for the shape being edited: its originals stay those
   // of the showing, whatever was tried out since.
   if (Visible() && !sameShape) LoadSelectedShape();
@@ -101,17 +99,15 @@ void TFormColorWidthSet::PictureChanged(const PictureChange& change) {
   }
 }
 
-void TFormColorWidthSet::PictureGone() { Host = nullptr; }
-
 ShapeStyle TFormColorWidthSet::Shape() const {
-  return Host->StyleAt(shape_kind_, shape_i_);
+  return Host()->StyleAt(shape_kind_, shape_i_);
 }
 
 void TFormColorWidthSet::OnShow() { LoadSelectedShape(); }
 
 void TFormColorWidthSet::LoadSelectedShape() {
-  shape_kind_ = Host->popup_alakzat_tipusa;
-  shape_i_ = Host->popup_alakzat_i;
+  shape_kind_ = Host()->popup_alakzat_tipusa;
+  shape_i_ = Host()->popup_alakzat_i;
 
   Screen::SetCursor(crDefault);
   // A different text runs the width field's check and its redraw and
@@ -125,31 +121,31 @@ void TFormColorWidthSet::LoadSelectedShape() {
 void TFormColorWidthSet::ButtonColor1Click() {
   // A colour tried out: shown at once, written with the next autosave.
   Shape().color = ButtonColor1->SymbolColor();
-  Host->CanvasTorol();
-  Host->Rajz_Betolt_Strukturabol(false);
+  Host()->CanvasTorol();
+  Host()->Rajz_Betolt_Strukturabol(false);
 }
 
 void TFormColorWidthSet::EditWidthChange() {
   CheckWidthField(*EditWidth);
   Shape().width = StrToInt(EditWidth->Text());
-  Host->CanvasTorol();
-  Host->Rajz_Betolt_Strukturabol(false);
-  SetCurrentDir(Host->Exe_Dir);
-  Host->SavePicToFile(kAutosaveFile);
+  Host()->CanvasTorol();
+  Host()->Rajz_Betolt_Strukturabol(false);
+  SetCurrentDir(Host()->Exe_Dir);
+  Host()->SavePicToFile(kAutosaveFile);
 }
 
 void TFormColorWidthSet::ButtonChangeClick() {
   Shape().color = ButtonColor1->SymbolColor();
   Shape().width = StrToInt(EditWidth->Text());
-  Host->CanvasTorol();
-  Host->Rajz_Betolt_Strukturabol(true);
+  Host()->CanvasTorol();
+  Host()->Rajz_Betolt_Strukturabol(true);
   Close();
 }
 
 void TFormColorWidthSet::ButtonBackClick() {
   Shape().color = orig_color;
   Shape().width = orig_width;
-  Host->CanvasTorol();
-  Host->Rajz_Betolt_Strukturabol(true);
+  Host()->CanvasTorol();
+  Host()->Rajz_Betolt_Strukturabol(true);
   Close();
 }

@@ -16,10 +16,10 @@
 class TFormColorWidthSet : public TForm, private PictureListener {
  public:
   TFormColorWidthSet();
-  ~TFormColorWidthSet() override;
 
   // Binds the dialog to the window that owns the picture, when the windows
-  // are created: the dialog listens to that picture's changes from then on.
+  // are created: the dialog listens to that picture's changes from then on,
+  // until either of the two windows goes.
   void SetHost(PictureHost* host);
 
   TButtonColor* ButtonColor1;
@@ -56,8 +56,9 @@ class TFormColorWidthSet : public TForm, private PictureListener {
   // or a clearing (the dialog closes). A closing here is the close box's:
   // nothing is written back or saved.
   void PictureChanged(const PictureChange& change) override;
-  // The main window went first: the dialog has no picture any more.
-  void PictureGone() override;
+
+  // The window that owns the picture (SetHost); null once it has gone.
+  PictureHost* Host() const { return subscription_.Host(); }
 
   // Looks the shape's width and colour up anew; raises the range error when
   // its index lies outside its list or no shape was selected.
@@ -71,8 +72,9 @@ class TFormColorWidthSet : public TForm, private PictureListener {
   ShapeKind shape_kind_ = ShapeKind::None;
   int32_t shape_i_ = 0;
 
-  // The window that owns the picture (SetHost); null once it has gone.
-  PictureHost* Host = nullptr;
+  // The dialog's subscription to the picture's changes; it ends with the
+  // dialog, or with the main window if that goes first.
+  PictureSubscription subscription_;
 };
 
 extern TFormColorWidthSet* FormColorWidthSet;

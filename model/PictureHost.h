@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +24,52 @@ struct PictureChange {
   int32_t index = 0;
 };
 
-// Told of every change of the picture it listens to, after the lists changed.
+// Told of every change of the picture it is subscribed to, after the lists
+// changed.
 class PictureListener {
  public:
   virtual void PictureChanged(const PictureChange& change) = 0;
-  // The picture is being destroyed and has dropped this listener: the
-  // listener must not use it after this call.
-  virtual void PictureGone() = 0;
 
  protected:
   ~PictureListener() = default;
+};
+
+class PictureHost;
+// The listeners of one picture; kept apart from it so that a subscription,
+// or a round of announcements, can tell that the picture has gone.
+struct PictureAudience;
+
+// One listener's subscription to one picture, for as long as this object
+// lives: destroying it, or End, ends it, whichever of the picture and the
+// listener goes first, also while the picture is telling its listeners. A
+// listener keeps its subscription among its own members, so it can never be
+// told anything after it has gone. When the picture goes first, the
+// subscription is left ended: nothing is told, Host gives null.
+class PictureSubscription {
+ public:
+  // Subscribed to nothing.
+  PictureSubscription() = default;
+  // The subscription moves with the object; the one moved from is left
+  // subscribed to nothing. An assignment ends the subscription it replaces.
+  PictureSubscription(PictureSubscription&& other) noexcept;
+  PictureSubscription& operator=(PictureSubscription&& other) noexcept;
+  PictureSubscription(const PictureSubscription&) = delete;
+  PictureSubscription& operator=(const PictureSubscription&) = delete;
+  ~PictureSubscription() { End(); }
+
+  // The listener is told nothing more; the picture, if it is still there,
+  // is not touched beyond its list of listeners.
+  void End() noexcept;
+  // The picture subscribed to; null once the subscription has ended or the
+  // picture has gone.
+  PictureHost* Host() const noexcept;
+
+ private:
+  friend class PictureHost;
+  PictureSubscription(std::shared_ptr<PictureAudience> audience, uint64_t id) noexcept;
+
+  std::shared_ptr<PictureAudience> audience_;
+  uint64_t id_ = 0;
 };
 
 class PictureHost {
@@ -41,7 +78,7 @@ class PictureHost {
   ShapeLists shapes_;
 
  public:
-  PictureHost() = default;
+  PictureHost();
   PictureHost(const PictureHost&) = delete;
   PictureHost& operator=(const PictureHost&) = delete;
 
@@ -86,11 +123,11 @@ class PictureHost {
     ForEachKind(shapes_, std::forward<F>(f));
   }
 
-  // The listeners are told of every change in the order they were added.
-  // Either side may go first: a listener removes itself before it goes, and
-  // the picture, when it goes, tells each listener left (PictureGone).
-  void AddListener(PictureListener& listener);
-  void RemoveListener(PictureListener& listener);
+  // Subscribes listener to every change of the picture from now on, for as
+  // long as the returned subscription lives. The listeners are told in the
+  // order they subscribed. A listener already subscribed to this picture
+  // gets std::logic_error: it would be told every change twice.
+  [[nodiscard]] PictureSubscription Subscribe(PictureListener& listener);
 
   // Writes the user data and every shape as a drawing file under the given
   // name (relative to the current directory), then returns to Exe_Dir.
@@ -106,10 +143,16 @@ class PictureHost {
   virtual void UserDataStored() = 0;
 
  protected:
+  // Ends every subscription without telling any listener, so nothing is
+  // called back into a picture whose window is already half destroyed.
   ~PictureHost();
 
  private:
+  // Tells every listener subscribed when it starts and still subscribed
+  // when its turn comes. A listener may destroy the picture while it is
+  // told: the round then stops, and the caller must not touch the picture
+  // after this returns.
   void Announce(const PictureChange& change);
 
-  std::vector<PictureListener*> listeners_;
+  std::shared_ptr<PictureAudience> audience_;
 };

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
+#include <stdexcept>
 #include <functional>
 #include <memory>
 #include <string>
@@ -11,48 +13,58 @@
 namespace {
 
 // A picture with no window behind it: only the lists and their announcements.
-class BarePicture final : public PictureHost {
+// The window's operations, when given a log, are written down in it.
+class BarePicture : public PictureHost {
  public:
-  void SavePicToFile(const std::string&) override {}
-  void Rajz_Betolt(const std::string&) override {}
-  void CanvasTorol() override {}
-  void Rajz_Betolt_Strukturabol(bool) override {}
-  void UserDataStored() override {}
+  BarePicture() = default;
+  explicit BarePicture(std::vector<std::string>* log) : log_(log) {}
+  virtual ~BarePicture() = default;
+  BarePicture(const BarePicture&) = delete;
+  BarePicture& operator=(const BarePicture&) = delete;
+
+  void SavePicToFile(const std::string&) override { Log("SavePicToFile"); }
+  void Rajz_Betolt(const std::string&) override { Log("Rajz_Betolt"); }
+  void CanvasTorol() override { Log("CanvasTorol"); }
+  void Rajz_Betolt_Strukturabol(bool) override { Log("Rajz_Betolt_Strukturabol"); }
+  void UserDataStored() override { Log("UserDataStored"); }
+
+ private:
+  void Log(const char* call) {
+    if (log_ != nullptr) log_->push_back(call);
+  }
+  std::vector<std::string>* log_ = nullptr;
 };
 
 // Writes down every change it is told of, with the list sizes it saw then.
-// It removes itself from the picture it listens to when it goes, unless that
-// picture went first.
+// It subscribes when it is made and never leaves by hand: its subscription
+// ends with it.
 class Recorder final : public PictureListener {
  public:
   struct Seen {
     PictureChange::What what;
     ShapeKind kind;
     int32_t index;
-    std::size_t count;  // the shapes in the picture when told
+    std::size_t count;  // the shapes in the picture when told (kNoPicture:
+                        // told with the picture already gone)
 
     bool operator==(const Seen&) const = default;
   };
 
-  explicit Recorder(PictureHost& picture) : picture_(&picture) {}
-  ~Recorder() {
-    if (picture_ != nullptr) picture_->RemoveListener(*this);
-  }
-  Recorder(const Recorder&) = delete;
-  Recorder& operator=(const Recorder&) = delete;
+  static constexpr std::size_t kNoPicture = SIZE_MAX;
+
+  explicit Recorder(PictureHost& picture) : subscription(picture.Subscribe(*this)) {}
 
   void PictureChanged(const PictureChange& change) override {
-    seen.push_back({change.what, change.kind, change.index, picture_->shapes.Count()});
+    const PictureHost* picture = subscription.Host();
+    seen.push_back({change.what, change.kind, change.index,
+                    picture == nullptr ? kNoPicture : picture->shapes.Count()});
     if (then) then();
   }
-  void PictureGone() override { picture_ = nullptr; }
-  bool HasPicture() const { return picture_ != nullptr; }
+  bool HasPicture() const { return subscription.Host() != nullptr; }
 
   std::vector<Seen> seen;
   std::function<void()> then;  // run after writing a change down
-
- private:
-  PictureHost* picture_;
+  PictureSubscription subscription;
 };
 
 std::ostream& operator<<(std::ostream& out, const Recorder::Seen& s) {
@@ -113,7 +125,6 @@ TEST(PictureHostTest, EveryChangeThatMovesOrDropsShapesIsAnnounced) {
     BarePicture picture;
     picture.ReplaceShapes(FiveShapes());
     Recorder recorder(picture);
-    picture.AddListener(recorder);
 
     EXPECT_EQ(c.change(picture), !c.announced.empty());
 
@@ -132,13 +143,11 @@ TEST(PictureHostTest, ListenersAreToldInTheirOrderUntilTheyAreRemoved) {
   std::vector<const Recorder*> order;
   first.then = [&] { order.push_back(&first); };
   second.then = [&] { order.push_back(&second); };
-  picture.AddListener(first);
-  picture.AddListener(second);
 
   picture.RemoveShape(ShapeKind::Kor, 0);
   EXPECT_EQ(order, (std::vector<const Recorder*>{&first, &second}));
 
-  picture.RemoveListener(first);
+  first.subscription.End();
   picture.ClearShapes();
   EXPECT_EQ(first.seen.size(), 1u);
   ASSERT_EQ(second.seen.size(), 2u);
@@ -149,9 +158,7 @@ TEST(PictureHostTest, AListenerRemovedWhileAnotherIsToldHearsNoMore) {
   BarePicture picture;
   Recorder first(picture);
   Recorder second(picture);
-  first.then = [&] { picture.RemoveListener(second); };
-  picture.AddListener(first);
-  picture.AddListener(second);
+  first.then = [&] { second.subscription.End(); };
 
   picture.ClearShapes();
 
@@ -165,19 +172,19 @@ TEST(PictureHostTest, ThePictureAndItsListenersMayGoInEitherOrder) {
     auto picture = std::make_unique<BarePicture>();
     auto first = std::make_unique<Recorder>(*picture);
     auto second = std::make_unique<Recorder>(*picture);
-    picture->AddListener(*first);
-    picture->AddListener(*second);
 
     if (pictureFirst) {
       picture.reset();
-      // Each was told, and its own going no longer reaches the picture.
+      // Each finds its subscription ended, and its own going no longer
+      // reaches the picture.
       EXPECT_FALSE(first->HasPicture());
       EXPECT_FALSE(second->HasPicture());
       first.reset();
       second.reset();
     } else {
       first.reset();
-      // The one left goes on hearing; the one gone is not told.
+      // The one left goes on hearing; the one gone, which never left by
+      // hand, is not told.
       picture->ClearShapes();
       EXPECT_EQ(second->seen.size(), 1u);
       picture.reset();
@@ -185,6 +192,238 @@ TEST(PictureHostTest, ThePictureAndItsListenersMayGoInEitherOrder) {
       second.reset();
     }
   }
+}
+
+// Told of every change, with nothing else to do: for the subscriptions'
+// own behaviour.
+struct Counter final : PictureListener {
+  void PictureChanged(const PictureChange&) override { ++told; }
+  int told = 0;
+};
+
+TEST(PictureHostTest, ThePictureGoingTellsNoListenerAndEndsEverySubscription) {
+  // A window that listens to its own picture: its listener goes with the
+  // window's own members, before the picture part.
+  class ListeningWindow final : public BarePicture {
+   public:
+    explicit ListeningWindow(std::vector<std::string>* log)
+        : BarePicture(log), own(std::make_unique<Recorder>(*this)) {}
+    std::unique_ptr<Recorder> own;
+  };
+  std::vector<std::string> calls;
+  auto picture = std::make_unique<ListeningWindow>(&calls);
+  Recorder leaver(*picture);   // leaves when told, after the first change
+  Recorder caller(*picture);   // calls the window back when told
+  Recorder watcher(*picture);  // only writes down
+  caller.then = [&] {
+    if (PictureHost* host = caller.subscription.Host()) host->CanvasTorol();
+  };
+  const Recorder* own = picture->own.get();
+  picture->ClearShapes();
+  ASSERT_EQ(own->seen.size(), 1u);
+  ASSERT_EQ(calls, std::vector<std::string>{"CanvasTorol"});
+  calls.clear();
+  leaver.then = [&] { leaver.subscription.End(); };
+
+  picture.reset();
+
+  EXPECT_TRUE(calls.empty());
+  for (const Recorder* r : {&leaver, &caller, &watcher}) {
+    EXPECT_EQ(r->seen.size(), 1u);
+    EXPECT_FALSE(r->HasPicture());
+  }
+  // Ending a subscription of a picture that has gone touches nothing.
+  caller.subscription.End();
+  EXPECT_FALSE(caller.HasPicture());
+}
+
+TEST(PictureHostTest, APictureDestroyedWhileItsListenersAreToldTellsNoMore) {
+  // One of three listeners destroys the picture when told.
+  struct Case {
+    const char* name;
+    std::size_t destroyer;
+    bool endsEverySubscriptionFirst;  // nothing is left holding the listeners
+  };
+  const std::vector<Case> cases = {
+      {"by the first", 0, false},
+      {"by the middle one", 1, false},
+      {"by the last", 2, false},
+      {"by the first, after ending every subscription", 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::size_t destroyer = c.destroyer;
+    std::vector<std::string> calls;
+    auto picture = std::make_unique<BarePicture>(&calls);
+    picture->ReplaceShapes(FiveShapes());
+    std::vector<std::unique_ptr<Recorder>> listeners;
+    for (int i = 0; i < 3; ++i) listeners.push_back(std::make_unique<Recorder>(*picture));
+    Recorder& r = *listeners[destroyer];
+    bool calledBack = false;
+    r.then = [&] {
+      if (c.endsEverySubscriptionFirst) {
+        for (const auto& l : listeners) l->subscription.End();
+      }
+      picture.reset();
+      // The listener that destroyed it, asking for it again, finds it gone.
+      if (PictureHost* host = r.subscription.Host()) {
+        calledBack = true;
+        host->CanvasTorol();
+      }
+    };
+
+    BarePicture* const raw = picture.get();
+    raw->RemoveShape(ShapeKind::Vonal, 0);
+
+    EXPECT_EQ(picture, nullptr);
+    EXPECT_FALSE(calledBack);
+    EXPECT_TRUE(calls.empty());
+    for (std::size_t i = 0; i < listeners.size(); ++i) {
+      SCOPED_TRACE("listener " + std::to_string(i));
+      const std::vector<Recorder::Seen> told =
+          i <= destroyer ? std::vector<Recorder::Seen>{{What::Removed, ShapeKind::Vonal, 0, 4}}
+                         : std::vector<Recorder::Seen>{};
+      EXPECT_EQ(listeners[i]->seen, told);
+      EXPECT_FALSE(listeners[i]->HasPicture());
+    }
+    // They go after the picture, each ending its subscription.
+    listeners.clear();
+  }
+}
+
+TEST(PictureHostTest, ListenersLeavingOrJoiningWhileOthersAreToldSkipNoOne) {
+  // Three listeners a, b, c, and d, which may join while they are told. At
+  // the first change one of them does something; then a second change.
+  struct Listeners {
+    explicit Listeners(PictureHost& picture) : a(picture), b(picture), c(picture) {}
+    Recorder a, b, c;
+    std::optional<Recorder> d;
+  };
+  struct Case {
+    const char* name;
+    Recorder Listeners::*actor;
+    std::function<void(PictureHost&, Listeners&)> act;
+    std::vector<std::size_t> told;  // changes heard by a, b, c, d
+  };
+  const std::vector<Case> cases = {
+      {"the first leaves", &Listeners::a,
+       [](PictureHost&, Listeners& l) { l.a.subscription.End(); }, {1, 2, 2, 0}},
+      {"the middle one leaves", &Listeners::b,
+       [](PictureHost&, Listeners& l) { l.b.subscription.End(); }, {2, 1, 2, 0}},
+      {"the last ends the first's", &Listeners::c,
+       [](PictureHost&, Listeners& l) { l.a.subscription.End(); }, {1, 2, 2, 0}},
+      {"the first leaves and joins again at the end", &Listeners::a,
+       [](PictureHost& p, Listeners& l) {
+         l.a.subscription.End();
+         l.a.subscription = p.Subscribe(l.a);
+       },
+       {2, 2, 2, 0}},
+      {"a new one joins", &Listeners::a,
+       [](PictureHost& p, Listeners& l) { l.d.emplace(p); }, {2, 2, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BarePicture picture;
+    Listeners l(picture);
+    bool done = false;
+    (l.*c.actor).then = [&] {
+      if (!std::exchange(done, true)) c.act(picture, l);
+    };
+
+    picture.ClearShapes();
+    picture.ClearShapes();
+
+    const std::vector<std::size_t> told = {l.a.seen.size(), l.b.seen.size(), l.c.seen.size(),
+                                           l.d ? l.d->seen.size() : 0};
+    EXPECT_EQ(told, c.told);
+  }
+}
+
+TEST(PictureHostTest, AListenerIsSubscribedToAPictureOnlyOnce) {
+  BarePicture picture;
+  Recorder recorder(picture);
+
+  EXPECT_THROW((void)picture.Subscribe(recorder), std::logic_error);
+  picture.ClearShapes();
+  EXPECT_EQ(recorder.seen.size(), 1u);
+
+  // Once its subscription has ended it may subscribe again.
+  recorder.subscription.End();
+  picture.ClearShapes();
+  EXPECT_EQ(recorder.seen.size(), 1u);
+  recorder.subscription = picture.Subscribe(recorder);
+  picture.ClearShapes();
+  EXPECT_EQ(recorder.seen.size(), 2u);
+
+  // Another picture may take it at the same time.
+  BarePicture other;
+  Counter counter;
+  const PictureSubscription first = picture.Subscribe(counter);
+  const PictureSubscription second = other.Subscribe(counter);
+  picture.ClearShapes();
+  other.ClearShapes();
+  EXPECT_EQ(counter.told, 2);
+}
+
+TEST(PictureSubscriptionTest, ASubscriptionEndsOnceWhereverItWasMoved) {
+  // Listener a's and b's subscriptions, and a place a subscription may be
+  // moved to.
+  struct Subscriptions {
+    PictureSubscription a, b;
+    std::optional<PictureSubscription> kept;
+  };
+  struct Case {
+    const char* name;
+    std::function<void(Subscriptions&)> act;
+    bool aTold, bTold;
+    // The object that holds a's subscription afterwards.
+    std::function<const PictureSubscription*(const Subscriptions&)> holderOfA;
+  };
+  const auto inA = [](const Subscriptions& s) { return &s.a; };
+  const auto none = [](const Subscriptions&) -> const PictureSubscription* { return nullptr; };
+  const auto inKept = [](const Subscriptions& s) { return &*s.kept; };
+  const std::vector<Case> cases = {
+      {"nothing done", [](Subscriptions&) {}, true, true, inA},
+      {"ended", [](Subscriptions& s) { s.a.End(); }, false, true, none},
+      {"ended twice", [](Subscriptions& s) { s.a.End(); s.a.End(); }, false, true, none},
+      {"moved, the object moved from ended",
+       [](Subscriptions& s) {
+         s.kept.emplace(std::move(s.a));
+         s.a.End();
+       },
+       true, true, inKept},
+      {"moved, the object moved to destroyed",
+       [](Subscriptions& s) {
+         s.kept.emplace(std::move(s.a));
+         s.kept.reset();
+       },
+       false, true, none},
+      {"assigned over another", [](Subscriptions& s) { s.b = std::move(s.a); }, true, false,
+       [](const Subscriptions& s) { return &s.b; }},
+      {"assigned an empty one", [](Subscriptions& s) { s.a = PictureSubscription(); }, false,
+       true, none},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    BarePicture picture;
+    Counter a, b;
+    Subscriptions s{picture.Subscribe(a), picture.Subscribe(b), std::nullopt};
+
+    c.act(s);
+    picture.ClearShapes();
+
+    EXPECT_EQ(a.told, c.aTold ? 1 : 0);
+    EXPECT_EQ(b.told, c.bTold ? 1 : 0);
+    const PictureSubscription* holder = c.holderOfA(s);
+    if (holder != nullptr) {
+      EXPECT_EQ(holder->Host(), &picture);
+    }
+    // An object whose subscription ended or moved away names no picture.
+    if (holder != &s.a) {
+      EXPECT_EQ(s.a.Host(), nullptr);
+    }
+  }
+  EXPECT_EQ(PictureSubscription().Host(), nullptr);
 }
 
 }  // namespace
