@@ -44,6 +44,11 @@ if start_app "$second"; then
   [ -e "$second/$stale" ] && fail "the start left $stale"
   [ -e "$second/$running" ] || fail "the start removed $running"
   [ -e "$second/$young" ] || fail "the start removed $young"
+  # The start has cleaned the start folder for this run: the autosaves do
+  # not list it again, so a leftover that turns up now stays.
+  later=".skicco-$ended-bY18wX.tmp"
+  printf 'partial' >"$second/$later"
+  touch -d '15 minutes ago' "$second/$later"
   # "Kép Visszaállítása": right-aligned, 40 from the right, 21 above the bottom.
   main_click $((MW - 103 - 40 + 50)) $((MH - 25 - 21 + 12))
   wait_file "$second/utolso_allapot.txt" "$restored" "autosave after Kép Visszaállítása"
@@ -58,6 +63,7 @@ if start_app "$second"; then
   wait_file "$second/utolso_allapot.txt" \
     '\r\n\r\n\r\n\r\n0\r\n\r\nV 10 100 300 120 clRed 3\r\nT 600 150 800 250 clRed 2\r\nT 150 450 350 600 clBlack 3\r\nK 500 300 80 $0000A5FF 5\r\nR 300 400 60 clBlue 4\r\n' \
     "autosave after a rectangle drag"
+  [ -e "$second/$later" ] || fail "an autosave removed $later"
   screenshot main-window
   stop_app
 fi
