@@ -639,7 +639,8 @@ void RemoveStaleTempFiles(const std::string& dir) noexcept {
       continue;  // links and folders of that name are not ours
     }
     // Another user's file is that user's to clean up, also where this
-    // process could remove it (as root, or in a folder open to all).
+    // process could remove it (as root, or in a folder open to all); a file
+    // written lately may have a writer that the check below cannot see.
     if (st.st_uid != user || !UnwrittenFor(st, now, kLeftoverUnwrittenFor)) {
       continue;
     }
