@@ -30,8 +30,9 @@ void EnsureRuntimeFolder() {
 int main(int argc, char** argv) {
   EnsureRuntimeFolder();
   // Temporary files that writes cut short by an earlier run left in the start
-  // directory (the current one now); it never fails the start.
-  RemoveStaleTempFiles(".");
+  // directory (the current one now); it never fails the start. The saves
+  // into the start directory later in this run do not list it again.
+  RemoveStaleTempFilesOnce(".");
   QApplication app(argc, argv);
   Application->Initialize();
   CreateProgramForms();

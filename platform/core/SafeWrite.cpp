@@ -22,6 +22,8 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <mutex>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -448,6 +450,17 @@ bool ProcessAlive(pid_t pid) {
   return ::kill(pid, 0) == 0 || errno != ESRCH;
 }
 
+// Whether the file's last write lies at least `age` before now; a time in
+// the future (another machine's clock) is no age at all. Compared as
+// seconds and nanoseconds, as the system gives them, so that no time a file
+// can be given overflows.
+bool UnwrittenFor(const struct stat& st, const timespec& now,
+                  std::chrono::seconds age) {
+  const time_t latestSecond = now.tv_sec - static_cast<time_t>(age.count());
+  return st.st_mtim.tv_sec < latestSecond ||
+         (st.st_mtim.tv_sec == latestSecond && st.st_mtim.tv_nsec <= now.tv_nsec);
+}
+
 void SyncDirectory(const std::string& dir) {
   const UniqueFd fd(::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd) ::fsync(fd.Get());  // best effort: the rename is done either way
@@ -528,9 +541,10 @@ bool HandOver(const TempFile& temp, const struct stat& st) {
 // raises, and the target keeps its previous content.
 Replacement Replace(const Target& target, std::string_view text) {
   const std::string dir = DirectoryOf(target.path);
-  // The leftovers of writers that were killed before their rename go first,
-  // so that none stays in a folder that only saves ever write to.
-  RemoveStaleTempFiles(dir);
+  // The leftovers of writers that were killed before their rename go at the
+  // first save into a folder, so that none stays for good in a folder that
+  // only saves ever write to; later saves there do not list it again.
+  RemoveStaleTempFilesOnce(dir);
   TempFile temp(dir);
   if (const int err = temp.Error()) {
     // A folder that admits no new file.
@@ -612,20 +626,51 @@ void RemoveStaleTempFiles(const std::string& dir) noexcept {
   const UniqueDir folder(::opendir(dir.c_str()));
   if (!folder) return;
   const int folderFd = ::dirfd(folder.Get());
+  const uid_t user = ::geteuid();
+  timespec now{};
+  if (::clock_gettime(CLOCK_REALTIME, &now) != 0) return;
   while (const dirent* entry = ::readdir(folder.Get())) {
     pid_t writer = 0;
     const TempName kind = ClassifyTempName(entry->d_name, writer);
-    // Names without pid come from earlier versions and count as leftovers:
-    // no writer of this version makes them.
-    if (kind == TempName::Other ||
-        (kind == TempName::WithPid && ProcessAlive(writer))) {
-      continue;
-    }
+    if (kind == TempName::Other) continue;
     struct stat st;
     if (::fstatat(folderFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 ||
         !S_ISREG(st.st_mode)) {
       continue;  // links and folders of that name are not ours
     }
+    // Another user's file is that user's to clean up, also where this
+    // process could remove it (as root, or in a folder open to all); a file
+    // written lately may have a writer that the check below cannot see.
+    if (st.st_uid != user || !UnwrittenFor(st, now, kLeftoverUnwrittenFor)) {
+      continue;
+    }
+    // Names without pid come from earlier versions and count as leftovers:
+    // no writer of this version makes them.
+    if (kind == TempName::WithPid && ProcessAlive(writer)) continue;
     ::unlinkat(folderFd, entry->d_name, 0);  // best effort
+  }
+}
+
+// A set of the folders cleaned so far, behind a lock; a folder is marked
+// before its clean-up runs, so that a save into it from another thread
+// meanwhile goes on without waiting for the listing.
+void RemoveStaleTempFilesOnce(const std::string& dir) noexcept {
+  try {
+    std::string folder;
+    {
+      char* const real = ::realpath(dir.c_str(), nullptr);
+      if (real == nullptr) return;  // nothing to list there now
+      folder = real;
+      std::free(real);
+    }
+    static std::mutex lock;
+    static std::set<std::string> cleaned;
+    {
+      const std::lock_guard<std::mutex> held(lock);
+      if (!cleaned.insert(folder).second) return;
+    }
+    RemoveStaleTempFiles(folder);
+  } catch (...) {
+    // Out of memory for the folder's name: the save goes on without.
   }
 }

@@ -2,13 +2,15 @@
 // left behind.
 #pragma once
 
+#include <chrono>
 #include <string>
 #include <string_view>
 
 // Writes text (UTF-8, line ends as given) as the whole content of an existing
 // or new file, safely: a temporary file in the same folder, flushed, renamed
 // over the target, so a failed write leaves the previous content intact; the
-// leftovers of ended writers in that folder are removed first. An existing
+// first save into a folder removes its stale leftovers first (see
+// RemoveStaleTempFilesOnce). An existing
 // file without any write bit raises EInOutError(5) and stays untouched,
 // whoever runs the program; a symbolic link keeps pointing at its file; the
 // file keeps its owner, group, permissions and every extended attribute (its
@@ -26,8 +28,24 @@
 // failure.
 void WriteTextFile(const std::string& path, std::string_view text);
 
-// Removes from dir the temporary files that interrupted writes left behind:
-// regular files named as the writer names them (or as earlier versions named
-// them) whose writing process no longer runs. Never follows links, never
-// removes anything else, never raises.
+// How long a leftover temporary file must have gone unwritten before the
+// clean-up takes it: a writer that this process cannot see (one in another
+// process id namespace, or on another machine sharing the folder) writes its
+// temporary file within seconds, and far more often than this.
+inline constexpr std::chrono::minutes kLeftoverUnwrittenFor{10};
+
+// Removes from dir the temporary files that interrupted writes left behind,
+// and only those that surely are: regular files of the user running the
+// program, named as the writer names them (or as earlier versions named
+// them), whose writing process no longer runs here, and that have not been
+// written to for kLeftoverUnwrittenFor. A younger leftover stays for a later
+// run to take. Never follows links, never removes anything else, never
+// raises.
 void RemoveStaleTempFiles(const std::string& dir) noexcept;
+
+// RemoveStaleTempFiles, at most once per run for each folder, told by its
+// real path (so every name of a folder counts as the same folder): the start
+// folder at start-up, any other folder at the first save into it. Later
+// calls for a folder already cleaned return at once, so that a save costs
+// the same however many files lie beside it. Safe to call from any thread.
+void RemoveStaleTempFilesOnce(const std::string& dir) noexcept;

@@ -22,6 +22,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -1075,7 +1076,33 @@ std::string TempName(long pid, const std::string& random = "0123456789ab") {
   return ".skicco-" + std::to_string(pid) + "-" + random + ".tmp";
 }
 
-class StaleTempFilesTest : public WriteTextFileTest {};
+// Gives the file (a link itself, not what it names) the time of its last
+// write `age` before now; a negative age lies in the future.
+void SetAge(const std::string& path, std::chrono::seconds age) {
+  timespec now {};
+  ASSERT_EQ(::clock_gettime(CLOCK_REALTIME, &now), 0);
+  now.tv_sec -= static_cast<time_t>(age.count());
+  const timespec times[2] = {now, now};
+  ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, AT_SYMLINK_NOFOLLOW), 0)
+      << path << ": " << std::strerror(errno);
+}
+
+// Old enough for the clean-up, with a margin for a slow test.
+constexpr std::chrono::seconds kStale =
+    kLeftoverUnwrittenFor + std::chrono::minutes(1);
+
+class StaleTempFilesTest : public WriteTextFileTest {
+ protected:
+  // A leftover of an ended writer, last written `age` ago.
+  static std::string Leftover(const std::string& folder, const std::string& random,
+                              std::chrono::seconds age = kStale) {
+    const std::string name = TempName(EndedProcess(), random);
+    const std::string path = folder.empty() ? name : folder + "/" + name;
+    WriteBytes(path, "partial");
+    SetAge(path, age);
+    return name;
+  }
+};
 
 TEST_F(StaleTempFilesTest, RemovesOnlyLeftoversOfEndedWriters) {
   const pid_t ended = EndedProcess();
@@ -1123,6 +1150,8 @@ TEST_F(StaleTempFilesTest, RemovesOnlyLeftoversOfEndedWriters) {
   ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
   ASSERT_EQ(::symlink("pic.txt", link.c_str()), 0);
   ASSERT_EQ(::symlink("gone.txt", dangling.c_str()), 0);
+  // All of them old enough: what keeps a file is its name, kind or writer.
+  for (const std::string& name : FolderEntries(root_)) SetAge(name, kStale);
 
   RemoveStaleTempFiles(root_);
 
@@ -1154,6 +1183,8 @@ TEST_F(StaleTempFilesTest, ALiveWriterOfAnotherUserKeepsItsFile) {
     }
     const std::string live = TempName(1, "aZ09xY");
     WriteBytes(live, "partial");
+    SetAge(dead, kStale);
+    SetAge(live, kStale);
     ASSERT_EQ(::kill(1, 0), -1);
     ASSERT_EQ(errno, EPERM);
     RemoveStaleTempFiles(root_);
@@ -1162,10 +1193,15 @@ TEST_F(StaleTempFilesTest, ALiveWriterOfAnotherUserKeepsItsFile) {
   }
   const std::string live = TempName(::getpid(), "aZ09xY");
   WriteBytes(live, "partial");
+  // Both are the child's user's own files, and old enough.
+  constexpr uid_t kNobody = 65534;
+  for (const std::string& name : {dead, live}) {
+    ASSERT_EQ(::chown(name.c_str(), kNobody, kNobody), 0);
+    SetAge(name, kStale);
+  }
   ASSERT_EQ(::chmod(root_.c_str(), 0777), 0);  // the child removes files here
   const pid_t child = ::fork();
   if (child == 0) {
-    constexpr uid_t kNobody = 65534;
     if (::setgroups(0, nullptr) != 0 || ::setresgid(kNobody, kNobody, kNobody) != 0 ||
         ::setresuid(kNobody, kNobody, kNobody) != 0) {
       ::_exit(2);
@@ -1191,6 +1227,10 @@ std::set<std::string> g_seenDuringWrite;
 
 int CleanUpDuringWrite(WriteStep step, std::size_t /*written*/) {
   if (step == WriteStep::Sync) {
+    // Old enough: only its running writer keeps the file.
+    for (const std::string& name : FolderEntries(".")) {
+      if (name.starts_with(".skicco-")) SetAge(name, kStale);
+    }
     RemoveStaleTempFiles(".");
     g_seenDuringWrite = FolderEntries(".");
   }
@@ -1242,6 +1282,7 @@ TEST_F(StaleTempFilesTest, RemovesTheFileOfAKilledWriter) {
   ASSERT_EQ(left.size(), 2u);
   const std::string prefix = ".skicco-" + std::to_string(child) + "-";
   EXPECT_EQ(left.begin()->substr(0, prefix.size()), prefix) << *left.begin();
+  SetAge(*left.begin(), kStale);
 
   RemoveStaleTempFiles(root_);
 
@@ -1279,12 +1320,112 @@ TEST_F(StaleTempFilesTest, ASaveClearsTheFolderItWritesTo) {
   for (const std::string& name : {"rajzok/" + live, "rajzok/" + other, elsewhere}) {
     WriteBytes(name, "partial");
   }
+  for (const std::string& name : {"rajzok/" + *killed.begin(), "rajzok/" + live,
+                                  "rajzok/" + other, elsewhere}) {
+    SetAge(name, kStale);
+  }
 
   WriteTextFile("rajzok/kep.txt", "new");
 
   EXPECT_EQ(ReadBytes("rajzok/kep.txt"), "new");
   EXPECT_EQ(FolderEntries(Path("rajzok")), (std::set<std::string>{"kep.txt", live, other}));
   EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{elsewhere, "rajzok"}));
+}
+
+// A leftover is taken only once it has gone unwritten for the whole age: a
+// writer this process cannot see (another process id namespace, another
+// machine sharing the folder) may still be writing a younger one.
+TEST_F(StaleTempFilesTest, TakesOnlyLeftoversUnwrittenForTheWholeAge) {
+  using std::chrono::seconds;
+  struct Case {
+    const char* what;
+    seconds age;
+    bool removed;
+  };
+  const Case cases[] = {
+      {"just written", seconds(0), false},
+      {"ten seconds short of the age", kLeftoverUnwrittenFor - seconds(10), false},
+      {"ten seconds past the age", kLeftoverUnwrittenFor + seconds(10), true},
+      {"a year old", seconds(365 * 24 * 3600), true},
+      {"written an hour ahead of this clock", seconds(-3600), false},
+  };
+  std::vector<std::string> names;
+  for (const Case& c : cases) {
+    names.push_back(Leftover("", "aZ09x" + std::to_string(names.size()), c.age));
+  }
+
+  RemoveStaleTempFiles(root_);
+
+  const std::set<std::string> left = FolderEntries(root_);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    EXPECT_EQ(left.count(names[i]) == 0, cases[i].removed) << cases[i].what;
+  }
+}
+
+// A dead writer's old leftover that belongs to another user stays, although
+// root may remove it: it is that user's to clean up.
+TEST_F(StaleTempFilesTest, AnotherUsersLeftoverStays) {
+  if (::geteuid() != 0) {
+    GTEST_SKIP() << "giving a file to another user needs root";
+  }
+  constexpr uid_t kNobody = 65534;
+  Leftover("", "aZ09xA");  // our own: taken
+  const std::string theirs = Leftover("", "aZ09xB");
+  const std::string theirGroupOnly = Leftover("", "aZ09xC");
+  ASSERT_EQ(::chown(theirs.c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chown(theirGroupOnly.c_str(), 0, kNobody), 0);
+
+  RemoveStaleTempFiles(root_);
+
+  EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{theirs}));
+}
+
+// The first save into a folder cleans it; later saves there in the same
+// run, through any of its names, do not list it again, so a leftover that
+// has grown old meanwhile, or come since, stays for the next run. Another
+// folder is cleaned at the first save into it.
+TEST_F(StaleTempFilesTest, AFolderIsCleanedAtTheFirstSaveIntoItOnly) {
+  ASSERT_EQ(::mkdir("rajzok", 0755), 0);
+  ASSERT_EQ(::mkdir("masik", 0755), 0);
+  ASSERT_EQ(::symlink("rajzok", "tarsnev"), 0);
+  Leftover("rajzok", "aZ09xA");  // old enough: taken by the first save
+  const std::string young = Leftover("rajzok", "aZ09xB", std::chrono::seconds(0));
+
+  WriteTextFile("rajzok/kep.txt", "1");
+  EXPECT_EQ(FolderEntries(Path("rajzok")), (std::set<std::string>{"kep.txt", young}));
+
+  SetAge("rajzok/" + young, kStale);
+  const std::string later = Leftover("rajzok", "aZ09xC");
+  const std::string elsewhere = Leftover("masik", "aZ09xD");
+  for (const std::string& path :
+       {std::string("rajzok/kep.txt"), Path("rajzok/kep.txt"), std::string("tarsnev/kep.txt"),
+        std::string("masik/../rajzok/./kep.txt")}) {
+    WriteTextFile(path, "2");
+    EXPECT_EQ(FolderEntries(Path("rajzok")), (std::set<std::string>{"kep.txt", young, later}))
+        << path;
+  }
+  EXPECT_EQ(ReadBytes("rajzok/kep.txt"), "2");
+
+  WriteTextFile("masik/kep.txt", "3");
+  EXPECT_EQ(FolderEntries(Path("masik")), std::set<std::string>{"kep.txt"});
+}
+
+// The start cleans the start folder by the same rule, and the saves into it
+// afterwards do not clean it again.
+TEST_F(StaleTempFilesTest, TheStartFolderIsCleanedAtTheStartOnly) {
+  Leftover("", "aZ09xA");  // old enough: taken by the start
+  const std::string young = Leftover("", "aZ09xB", std::chrono::seconds(0));
+  const std::string live = TempName(::getpid(), "aZ09xC");
+  WriteBytes(live, "partial");
+  SetAge(live, kStale);
+
+  RemoveStaleTempFilesOnce(".");
+  EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{young, live}));
+
+  SetAge(young, kStale);
+  RemoveStaleTempFilesOnce(root_);
+  WriteTextFile("utolso_allapot.txt", "kep");
+  EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"utolso_allapot.txt", young, live}));
 }
 
 }  // namespace
