@@ -376,6 +376,163 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
   }
 }
 
+// A file rewritten in place (here: one with a second name) takes every new
+// text, shorter, of exactly its length, or longer, as the same file under
+// both names; a text of its own length needs no room beyond its end.
+TEST_F(WriteTextFileTest, AnInPlaceRewriteTakesTextsOfAnyLength) {
+  const std::string previous = "Kiss Anna\r\n\r\n" + std::string(5000, 'o') + "\r\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"shorter", "new\r\n"},
+      {"of exactly the old length", std::string(previous.size(), 'n')},
+      {"one byte longer", std::string(previous.size() + 1, 'n')},
+      {"longer by more than a chunk",
+       std::string(previous.size() + safe_write_testing::kWriteChunkSize + 3, 'n')},
+      {"empty", ""},
+  };
+  for (const auto& [name, next] : cases) {
+    SCOPED_TRACE(name);
+    WriteBytes("pic.txt", previous);
+    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+    const ino_t before = InodeOf("pic.txt");
+
+    WriteTextFile("pic.txt", next);
+
+    for (const char* file : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(file);
+      EXPECT_TRUE(Holds(file, next));
+      EXPECT_EQ(InodeOf(file), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+    ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
+}
+
+// Failures injected at several steps of one write: each step fails with its
+// errno (for writes, once the given number of bytes is written).
+std::vector<Injection> g_injections;
+
+int InjectFailures(WriteStep step, std::size_t written) {
+  for (const Injection& injection : g_injections) {
+    if (step != injection.step) continue;
+    if (step == WriteStep::Write && written < injection.afterBytes) continue;
+    return injection.err;
+  }
+  return 0;
+}
+
+// No old byte of a file rewritten in place is touched before the whole new
+// text surely fits: the file system must report free room for all of it,
+// and where the room beyond the old end cannot be reserved, that part of
+// the new text is written (and flushed) first; a failure up to there leaves
+// the file byte for byte as it was, its size too.
+TEST_F(WriteTextFileTest, AnInPlaceRewriteTouchesNoOldByteBeforeTheTextFits) {
+  const std::size_t chunk = safe_write_testing::kWriteChunkSize;
+  struct Case {
+    const char* name;
+    std::vector<Injection> injections;
+    int err;  // 0: written
+  };
+  const std::vector<Case> cases = {
+      {"too little free room reported", {{WriteStep::CheckRoom, ENOSPC}}, ENOSPC},
+      {"no reservation: the new end first, then the rest",
+       {{WriteStep::Reserve, EOPNOTSUPP}},
+       0},
+      {"no reservation in this kernel", {{WriteStep::Reserve, ENOSYS}}, 0},
+      {"no reservation, disk full within the new end",
+       {{WriteStep::Reserve, EOPNOTSUPP}, {WriteStep::Write, ENOSPC, chunk}},
+       ENOSPC},
+      {"no reservation, the new end cannot be flushed",
+       {{WriteStep::Reserve, EOPNOTSUPP}, {WriteStep::Sync, EIO}},
+       EIO},
+  };
+  const std::string previous = "Kiss Anna\r\n\r\n" + std::string(5000, 'o');
+  // The part beyond the old end is more than one chunk, so that a write can
+  // fail within it.
+  std::string next;
+  for (int i = 0; next.size() < previous.size() + 2 * chunk; ++i) {
+    next += "K " + std::to_string(i) + " 2 3 clRed 1\r\n";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("pic.txt", previous);
+    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+    const ino_t before = InodeOf("pic.txt");
+    g_injections = c.injections;
+    safe_write_testing::SetWriteFailHook(&InjectFailures);
+    if (c.err == 0) {
+      WriteTextFile("pic.txt", next);
+    } else {
+      ExpectWriteError("pic.txt", next, IOCodeFromErrno(c.err), IOErrorTextFromErrno(c.err));
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+    for (const char* name : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Holds(name, c.err == 0 ? next : previous));
+      EXPECT_EQ(InodeOf(name), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+    ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
+}
+
+// Where the file system refuses to give a file a mode (one without modes,
+// such as FAT through FUSE: not implemented, not supported, not permitted),
+// a new file keeps the mode it was made with, and an existing file, which a
+// replacement of another mode could not stand in for, is rewritten in
+// place with its own. Any other failure of that step is an error that
+// leaves the folder as it was.
+TEST_F(WriteTextFileTest, AFileSystemThatRefusesModesStillTakesTheSave) {
+  struct RestoreUmask {
+    const mode_t saved = ::umask(022);
+    ~RestoreUmask() { ::umask(saved); }
+  } restore;
+  struct Case {
+    int err;
+    bool exists;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {ENOSYS, false, true}, {EOPNOTSUPP, false, true}, {EPERM, false, true},
+      {EIO, false, false},   {ENOSYS, true, true},      {EOPNOTSUPP, true, true},
+      {EPERM, true, true},   {EIO, true, false},
+  };
+  const std::string previous(3000, 'o');
+  const std::string next = "Kiss Anna\r\n\r\nV 1 2 3 4 clRed 3\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::strerror(c.err)
+                                      << (c.exists ? ", existing file" : ", new file"));
+    ino_t before = 0;
+    if (c.exists) {
+      WriteBytes("pic.txt", previous);
+      ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+      before = InodeOf("pic.txt");
+    }
+    Inject(WriteStep::Chmod, c.err);
+    if (c.written) {
+      WriteTextFile("pic.txt", next);
+    } else {
+      ExpectWriteError("pic.txt", next, IOCodeFromErrno(c.err), IOErrorTextFromErrno(c.err));
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+
+    if (c.exists || c.written) {
+      EXPECT_TRUE(Holds("pic.txt", c.written ? next : previous));
+      EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    } else {
+      EXPECT_EQ(FolderEntries(root_), std::set<std::string>{});
+    }
+    if (c.exists) {
+      EXPECT_EQ(InodeOf("pic.txt"), before);
+      EXPECT_EQ(ModeOf("pic.txt"), 0640u);
+    } else if (c.written) {
+      EXPECT_EQ(ModeOf("pic.txt"), 0600u);  // as the temporary file was made
+    }
+    ::unlink("pic.txt");
+  }
+}
+
 // A file that cannot be renamed over is rewritten in place: a single file
 // bound over it (EBUSY, or EXDEV), another user's file in a sticky folder
 // (EPERM, EACCES). A file that is not there yet is an error.
