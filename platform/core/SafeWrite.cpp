@@ -629,10 +629,10 @@ bool ModeRefused(int err) {
 // An existing file that a new one cannot stand in for is left as it was
 // and RewriteInPlaceInstead returned: a folder that admits no new file, an
 // owner, group, mode or extended attribute that cannot be given to the new
-// file,
-// a folder that forbids replacing it (sticky), a file that cannot be
-// renamed over (EBUSY, EXDEV: a file bound over it). Every other failure
-// raises, and the target keeps its previous content.
+// file, a folder that forbids replacing it (sticky), a file that cannot be
+// renamed over (EBUSY, EXDEV: a file bound over it where its mount id did
+// not tell it). Every other failure raises, and the target keeps its
+// previous content.
 Replacement Replace(const Target& target, std::string_view text) {
   const std::string dir = DirectoryOf(target.path);
   // The leftovers of writers that were killed before their rename go first,
