@@ -1178,7 +1178,9 @@ void MountImage(const std::string& image, const std::string& dir, const char* ty
     ::close(loop);  // the mount holds the device now; without one it goes
     ::close(backing);
     ::close(control);
-    if (mounted != 0) SkipInChild(std::string("no ") + type + " can be mounted: " + std::strerror(err));
+    if (mounted != 0) {
+      SkipInChild(std::string("no ") + type + " can be mounted: " + std::strerror(err));
+    }
     return;
   }
   ::close(backing);
