@@ -1236,6 +1236,7 @@ TEST_F(OwnMountTest, ANearlyFullDiskLeavesAFileRewrittenInPlaceUnchanged) {
         MakeImage("disk.img", c.mebibytes, c.mkfs, c.mkfsOptions);
         if (::testing::Test::HasFatalFailure()) return;
         MountImage("disk.img", "disk", c.type);
+        if (::testing::Test::HasFatalFailure()) return;
       }
       const std::string previous = Circles(c.circles, "clRed");
       const std::string next =
