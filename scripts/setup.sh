@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-dev
   xvfb xdotool xclip imagemagick x11-utils attr acl
+  e2fsprogs btrfs-progs dosfstools fusefat
   fonts-dejavu-core fonts-crosextra-carlito
 )
 

@@ -13,6 +13,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/xattr.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,8 +22,10 @@
 #include <chrono>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -129,46 +132,102 @@ std::string ResolveFinalLinks(const std::string& path) {
   RaiseIOErrorFromErrno(ELOOP);
 }
 
-// Makes sure the file open at fd has the room for size bytes before any of
-// its bytes is overwritten: the room beyond its old end is reserved (and
-// the file grows to size). False with err set when the room is not there;
-// the file is then as it was, its size too, should the file system have
-// grown it partly before it gave up. A file system that cannot reserve
-// room (not supported) is written without.
+// Whether the file system of the file open at fd reports free room for the
+// whole of size bytes, in its own blocks. A file system that overwrites in
+// place needs less (only what lies beyond the old end), but one that copies
+// on write (btrfs) needs new room even to overwrite a byte, and this is the
+// safe side for both: a nearly full disk gives "Disk full" and keeps the
+// file. A file system that keeps no count of its room (the statistics are
+// not implemented, or say it has no blocks at all, as some FUSE file
+// systems do) is left to the reservation. False with err set when the room
+// is not there.
+bool HasRoomFor(int fd, std::size_t size, int& err) {
+  if (const int injected =
+          InjectedFailure(safe_write_testing::WriteStep::CheckRoom, 0)) {
+    err = injected;
+    return false;
+  }
+  struct statvfs fs;
+  if (::fstatvfs(fd, &fs) != 0) {
+    if (errno == ENOSYS || errno == EOPNOTSUPP) return true;
+    err = errno;
+    return false;
+  }
+  const unsigned long block = fs.f_frsize != 0 ? fs.f_frsize : fs.f_bsize;
+  if (fs.f_blocks == 0 || block == 0) return true;
+  const std::uintmax_t blocksNeeded = size / block + (size % block != 0 ? 1 : 0);
+  if (blocksNeeded <= fs.f_bavail) return true;
+  err = ENOSPC;
+  return false;
+}
+
+// Cuts the file open at fd back to the size it had, should it have grown.
+void CutBack(int fd, off_t oldSize) {
+  struct stat st;
+  if (::fstat(fd, &st) == 0 && st.st_size != oldSize) {
+    ::ftruncate(fd, oldSize);  // best effort: the error of the caller is the news
+  }
+}
+
+// Makes sure the file open at fd can take the whole of text before any of
+// its old bytes is overwritten: the room beyond its old end is reserved
+// (and the file grows to the new size). Where the file system cannot
+// reserve room (not supported), the part of text beyond the old end is
+// written there first, and flushed, so that the room is surely taken; head
+// then tells how many bytes of text, from its start, are still to be
+// written (all of them otherwise). False with err set when the room is not
+// there; the file is then as it was, its size too, should the file system
+// have grown it partly before it gave up.
 // fallocate rather than posix_fallocate: where the file system cannot
 // reserve, the latter writes a byte into every block, growing the file with
 // no way to tell what to undo.
-bool ReserveRoom(int fd, std::size_t size, int& err) {
+bool MakeRoom(int fd, std::string_view text, std::size_t& head, int& err) {
+  head = text.size();
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     err = errno;
     return false;
   }
   const off_t oldSize = st.st_size;
-  if (size <= static_cast<std::size_t>(oldSize)) return true;
-  const off_t more = static_cast<off_t>(size) - oldSize;
+  if (text.size() <= static_cast<std::size_t>(oldSize)) return true;
+  const off_t more = static_cast<off_t>(text.size()) - oldSize;
   int failed = InjectedFailure(safe_write_testing::WriteStep::Reserve, 0);
   while (failed == 0 && ::fallocate(fd, 0, oldSize, more) != 0) {
     if (errno != EINTR) failed = errno;
   }
-  if (failed == 0 || failed == EOPNOTSUPP || failed == ENOSYS) return true;
-  if (::fstat(fd, &st) == 0 && st.st_size != oldSize) {
-    ::ftruncate(fd, oldSize);  // best effort: the error below is the news
+  if (failed == 0) return true;
+  if (failed == EOPNOTSUPP || failed == ENOSYS) {
+    failed = 0;
+    if (::lseek(fd, oldSize, SEEK_SET) != oldSize) {
+      failed = errno;
+    } else if (WriteAll(fd, text.substr(static_cast<std::size_t>(oldSize)),
+                        failed) &&
+               SyncFile(fd, failed)) {
+      if (::lseek(fd, 0, SEEK_SET) == 0) {
+        head = static_cast<std::size_t>(oldSize);
+        return true;
+      }
+      failed = errno;
+    }
   }
+  CutBack(fd, oldSize);
   err = failed;
   return false;
 }
 
 // Overwrites an existing file in place, as the same file, without the
-// protection of a temporary file: its room is reserved first, so that a
-// full disk leaves it as it was; a failure after that (a kill midway, an
-// I/O error) leaves it part new, part old.
+// protection of a temporary file. No old byte is touched until the whole
+// new text surely fits (HasRoomFor, MakeRoom), so that a full disk leaves
+// the file as it was; a failure after that (a kill midway, an I/O error, the
+// room taken by another program meanwhile) leaves it part new, part old.
 void WriteInPlace(const std::string& target, std::string_view text) {
   UniqueFd fd(::open(target.c_str(), O_WRONLY | O_CLOEXEC));
   if (!fd) RaiseIOErrorFromErrno(errno);
   int err = 0;
-  if (!ReserveRoom(fd.Get(), text.size(), err) ||
-      !WriteAll(fd.Get(), text, err)) {
+  std::size_t head = 0;
+  if (!HasRoomFor(fd.Get(), text.size(), err) ||
+      !MakeRoom(fd.Get(), text, head, err) ||
+      !WriteAll(fd.Get(), text.substr(0, head), err)) {
     RaiseIOErrorFromErrno(err);
   }
   // Cuts off what a longer old text leaves behind the new one.
@@ -471,7 +530,30 @@ struct Target {
   std::string path;
   bool exists = false;
   struct stat st {};  // when it exists
+  bool ownMount = false;  // a regular file that is a mount point of its own
 };
+
+// The id of the mount that path lies on (its last component followed), or
+// nothing where the system does not tell it (kernels before 5.8).
+std::optional<std::uint64_t> MountIdOf(const std::string& path) {
+  struct statx stx {};
+  if (::statx(AT_FDCWD, path.c_str(), 0, STATX_MNT_ID, &stx) != 0 ||
+      (stx.stx_mask & STATX_MNT_ID) == 0) {
+    return std::nullopt;
+  }
+  return stx.stx_mnt_id;
+}
+
+// Whether a file is a mount point of its own: a file bound over its name
+// (a bind mount of a single file, as containers bind state files in) lies
+// on another mount than its folder. Its device number cannot tell it: a
+// file bound from the same file system keeps it.
+bool IsMountOfItsOwn(const std::string& path) {
+  const std::optional<std::uint64_t> file = MountIdOf(path);
+  if (!file) return false;
+  const std::optional<std::uint64_t> folder = MountIdOf(DirectoryOf(path));
+  return folder && *folder != *file;
+}
 
 // Finds the file that path names and checks that it may be written; raises
 // for a folder, a read-only file, and a path that cannot be looked at.
@@ -491,6 +573,7 @@ Target LookAtTarget(const std::string& path) {
     if (IsPermissionError(errno)) throw EInOutError(kIoAccessDenied);
     RaiseIOErrorFromErrno(errno);
   }
+  target.ownMount = S_ISREG(target.st.st_mode) && IsMountOfItsOwn(target.path);
   return target;
 }
 
@@ -503,12 +586,14 @@ enum class Way {
 
 // A device, a FIFO or a socket is never replaced: the text is written
 // through it. A file with more than one name is rewritten as the same file,
-// so that every name shows the new content. Anything else is replaced, or
-// made, by a temporary file.
+// so that every name shows the new content; so is a file that is a mount
+// point of its own, which no file renamed over it can ever replace: its
+// folder, which may be read-only or full, is not asked for a temporary
+// file. Anything else is replaced, or made, by a temporary file.
 Way WayToWrite(const Target& target) {
   if (!target.exists) return Way::Replace;
   if (!S_ISREG(target.st.st_mode)) return Way::Through;
-  if (target.st.st_nlink > 1) return Way::InPlace;
+  if (target.st.st_nlink > 1 || target.ownMount) return Way::InPlace;
   return Way::Replace;
 }
 
@@ -531,14 +616,36 @@ bool HandOver(const TempFile& temp, const struct stat& st) {
   return ::fchown(temp.Fd(), st.st_uid, st.st_gid) == 0;
 }
 
+// Gives the temporary file the mode; 0 when it has it (also when it had it
+// from the start), or the errno of the change.
+int GiveMode(const TempFile& temp, mode_t mode) {
+  struct stat tempStat;
+  if (::fstat(temp.Fd(), &tempStat) != 0) return errno;
+  if ((tempStat.st_mode & 07777) == mode) return 0;
+  if (const int injected =
+          InjectedFailure(safe_write_testing::WriteStep::Chmod, 0)) {
+    return injected;
+  }
+  return ::fchmod(temp.Fd(), mode) == 0 ? 0 : errno;
+}
+
+// Whether the file system refuses to give a file the mode it was asked
+// for: one without modes (FAT through FUSE: not implemented, not
+// supported), or one that keeps the mode it gives its files (not
+// permitted, for a file this process has just made).
+bool ModeRefused(int err) {
+  return err == ENOSYS || err == EOPNOTSUPP || err == EPERM;
+}
+
 // Writes text to a temporary file beside the target, flushes it and renames
 // it over the target (or to the target's name when there is no file yet).
 // An existing file that a new one cannot stand in for is left as it was
 // and RewriteInPlaceInstead returned: a folder that admits no new file, an
-// owner, group or extended attribute that cannot be given to the new file,
-// a folder that forbids replacing it (sticky), a file that cannot be
-// renamed over (EBUSY, EXDEV: a file bound over it). Every other failure
-// raises, and the target keeps its previous content.
+// owner, group, mode or extended attribute that cannot be given to the new
+// file, a folder that forbids replacing it (sticky), a file that cannot be
+// renamed over (EBUSY, EXDEV: a file bound over it where its mount id did
+// not tell it). Every other failure raises, and the target keeps its
+// previous content.
 Replacement Replace(const Target& target, std::string_view text) {
   const std::string dir = DirectoryOf(target.path);
   // The leftovers of writers that were killed before their rename go at the
@@ -558,10 +665,15 @@ Replacement Replace(const Target& target, std::string_view text) {
     return Replacement::RewriteInPlaceInstead;
   }
   // mkostemps makes the file 0600; a new file gets what open() with 0666
-  // would have given it.
+  // would have given it. Where the file system refuses modes, a new file
+  // keeps the one it was given, and an existing one, which its replacement
+  // could not stand in for, is rewritten in place.
   const mode_t mode = target.exists ? (target.st.st_mode & 07777)
                                     : (0666 & ~FileCreationMask());
-  if (::fchmod(temp.Fd(), mode) != 0) RaiseIOErrorFromErrno(errno);
+  if (const int modeErr = GiveMode(temp, mode)) {
+    if (!ModeRefused(modeErr)) RaiseIOErrorFromErrno(modeErr);
+    if (target.exists) return Replacement::RewriteInPlaceInstead;
+  }
 
   int err = 0;
   if (!WriteAll(temp.Fd(), text, err)) RaiseIOErrorFromErrno(err);

@@ -15,12 +15,15 @@
 // whoever runs the program; a symbolic link keeps pointing at its file; the
 // file keeps its owner, group, permissions and every extended attribute (its
 // ACL included), and a new file gets the permissions the process's umask
-// leaves of 0666. A file with more than one hard link, one whose owner, group
+// leaves of 0666 (or, where the file system refuses modes, the one it
+// gives). A file with more than one hard link, one whose owner, group, mode
 // or extended attributes this process cannot give the new file, one in a
-// folder that admits no new file, and one that cannot be renamed over (a
-// file bind-mounted there: EBUSY, EXDEV) are rewritten in place (the same
-// file, without that protection): the room for the new text is reserved
-// first, so a full disk leaves such a file unchanged, but a program killed
+// folder that admits no new file, one that is a mount point of its own (a
+// file bind-mounted there, told by its mount id) and one that cannot be
+// renamed over (EBUSY, EXDEV) are rewritten in place (the same file, without
+// that protection): no old byte is touched before the file system reports
+// free room for the whole new text and the room beyond the old end is
+// taken, so a full disk leaves such a file unchanged, but a program killed
 // midway leaves it part new, part old. A target that is not a regular file
 // (a device, a FIFO, a socket) is never replaced: the text is written
 // through it, opened so that it never blocks (a FIFO without a reader fails

@@ -10,8 +10,12 @@ namespace safe_write_testing {
 enum class WriteStep {
   CreateTemp,  // creating the temporary file beside the target
   Chown,       // giving it the target's owner and group (when they differ)
+  Chmod,       // giving it its mode (when it has another one)
   ListAttributes,  // listing the target's extended attributes
   CopyAttribute,   // giving the temporary file one of them (bytesWritten: 0)
+  CheckRoom,   // asking the file system for free room for the whole new
+               // text before a file is rewritten in place (ENOSPC: as if it
+               // had too little; bytesWritten: 0)
   Reserve,     // reserving the room for the new text before a file is
                // rewritten in place (only when it grows; bytesWritten: 0)
   Write,       // before each chunk of bytes (bytesWritten so far given)

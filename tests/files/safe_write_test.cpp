@@ -6,7 +6,10 @@
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <linux/loop.h>
+#include <sys/ioctl.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
@@ -374,6 +377,163 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
     EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
     ASSERT_EQ(::unlink("pic.txt"), 0);
     ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
+}
+
+// A file rewritten in place (here: one with a second name) takes every new
+// text, shorter, of exactly its length, or longer, as the same file under
+// both names; a text of its own length needs no room beyond its end.
+TEST_F(WriteTextFileTest, AnInPlaceRewriteTakesTextsOfAnyLength) {
+  const std::string previous = "Kiss Anna\r\n\r\n" + std::string(5000, 'o') + "\r\n";
+  const std::vector<std::pair<const char*, std::string>> cases = {
+      {"shorter", "new\r\n"},
+      {"of exactly the old length", std::string(previous.size(), 'n')},
+      {"one byte longer", std::string(previous.size() + 1, 'n')},
+      {"longer by more than a chunk",
+       std::string(previous.size() + safe_write_testing::kWriteChunkSize + 3, 'n')},
+      {"empty", ""},
+  };
+  for (const auto& [name, next] : cases) {
+    SCOPED_TRACE(name);
+    WriteBytes("pic.txt", previous);
+    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+    const ino_t before = InodeOf("pic.txt");
+
+    WriteTextFile("pic.txt", next);
+
+    for (const char* file : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(file);
+      EXPECT_TRUE(Holds(file, next));
+      EXPECT_EQ(InodeOf(file), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+    ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
+}
+
+// Failures injected at several steps of one write: each step fails with its
+// errno (for writes, once the given number of bytes is written).
+std::vector<Injection> g_injections;
+
+int InjectFailures(WriteStep step, std::size_t written) {
+  for (const Injection& injection : g_injections) {
+    if (step != injection.step) continue;
+    if (step == WriteStep::Write && written < injection.afterBytes) continue;
+    return injection.err;
+  }
+  return 0;
+}
+
+// No old byte of a file rewritten in place is touched before the whole new
+// text surely fits: the file system must report free room for all of it,
+// and where the room beyond the old end cannot be reserved, that part of
+// the new text is written (and flushed) first; a failure up to there leaves
+// the file byte for byte as it was, its size too.
+TEST_F(WriteTextFileTest, AnInPlaceRewriteTouchesNoOldByteBeforeTheTextFits) {
+  const std::size_t chunk = safe_write_testing::kWriteChunkSize;
+  struct Case {
+    const char* name;
+    std::vector<Injection> injections;
+    int err;  // 0: written
+  };
+  const std::vector<Case> cases = {
+      {"too little free room reported", {{WriteStep::CheckRoom, ENOSPC}}, ENOSPC},
+      {"no reservation: the new end first, then the rest",
+       {{WriteStep::Reserve, EOPNOTSUPP}},
+       0},
+      {"no reservation in this kernel", {{WriteStep::Reserve, ENOSYS}}, 0},
+      {"no reservation, disk full within the new end",
+       {{WriteStep::Reserve, EOPNOTSUPP}, {WriteStep::Write, ENOSPC, chunk}},
+       ENOSPC},
+      {"no reservation, the new end cannot be flushed",
+       {{WriteStep::Reserve, EOPNOTSUPP}, {WriteStep::Sync, EIO}},
+       EIO},
+  };
+  const std::string previous = "Kiss Anna\r\n\r\n" + std::string(5000, 'o');
+  // The part beyond the old end is more than one chunk, so that a write can
+  // fail within it.
+  std::string next;
+  for (int i = 0; next.size() < previous.size() + 2 * chunk; ++i) {
+    next += "K " + std::to_string(i) + " 2 3 clRed 1\r\n";
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteBytes("pic.txt", previous);
+    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
+    const ino_t before = InodeOf("pic.txt");
+    g_injections = c.injections;
+    safe_write_testing::SetWriteFailHook(&InjectFailures);
+    if (c.err == 0) {
+      WriteTextFile("pic.txt", next);
+    } else {
+      ExpectWriteError("pic.txt", next, IOCodeFromErrno(c.err), IOErrorTextFromErrno(c.err));
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+    for (const char* name : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Holds(name, c.err == 0 ? next : previous));
+      EXPECT_EQ(InodeOf(name), before);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    ASSERT_EQ(::unlink("pic.txt"), 0);
+    ASSERT_EQ(::unlink("copy.txt"), 0);
+  }
+}
+
+// Where the file system refuses to give a file a mode (one without modes,
+// such as FAT through FUSE: not implemented, not supported, not permitted),
+// a new file keeps the mode it was made with, and an existing file, which a
+// replacement of another mode could not stand in for, is rewritten in
+// place with its own. Any other failure of that step is an error that
+// leaves the folder as it was.
+TEST_F(WriteTextFileTest, AFileSystemThatRefusesModesStillTakesTheSave) {
+  struct RestoreUmask {
+    const mode_t saved = ::umask(022);
+    ~RestoreUmask() { ::umask(saved); }
+  } restore;
+  struct Case {
+    int err;
+    bool exists;
+    bool written;
+  };
+  const std::vector<Case> cases = {
+      {ENOSYS, false, true}, {EOPNOTSUPP, false, true}, {EPERM, false, true},
+      {EIO, false, false},   {ENOSYS, true, true},      {EOPNOTSUPP, true, true},
+      {EPERM, true, true},   {EIO, true, false},
+  };
+  const std::string previous(3000, 'o');
+  const std::string next = "Kiss Anna\r\n\r\nV 1 2 3 4 clRed 3\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << std::strerror(c.err)
+                                      << (c.exists ? ", existing file" : ", new file"));
+    ino_t before = 0;
+    if (c.exists) {
+      WriteBytes("pic.txt", previous);
+      ASSERT_EQ(::chmod("pic.txt", 0640), 0);
+      before = InodeOf("pic.txt");
+    }
+    Inject(WriteStep::Chmod, c.err);
+    if (c.written) {
+      WriteTextFile("pic.txt", next);
+    } else {
+      ExpectWriteError("pic.txt", next, IOCodeFromErrno(c.err), IOErrorTextFromErrno(c.err));
+    }
+    safe_write_testing::SetWriteFailHook(nullptr);
+
+    if (c.exists || c.written) {
+      EXPECT_TRUE(Holds("pic.txt", c.written ? next : previous));
+      EXPECT_EQ(FolderEntries(root_), std::set<std::string>{"pic.txt"});
+    } else {
+      EXPECT_EQ(FolderEntries(root_), std::set<std::string>{});
+    }
+    if (c.exists) {
+      EXPECT_EQ(InodeOf("pic.txt"), before);
+      EXPECT_EQ(ModeOf("pic.txt"), 0640u);
+    } else if (c.written) {
+      EXPECT_EQ(ModeOf("pic.txt"), 0600u);  // as the temporary file was made
+    }
+    ::unlink("pic.txt");
   }
 }
 
@@ -873,6 +1033,302 @@ TEST_F(OwnMountTest, AFileBoundOverTheTargetIsWrittenInPlace) {
   if (!why.empty()) GTEST_SKIP() << why;
   // The mount went with the child; the file under it was not touched.
   EXPECT_EQ(ReadBytes("start/utolso_allapot.txt"), "under the mount");
+}
+
+// A state file bound in from a disk with room (as a container binds its
+// state files in) is rewritten where it is bound at once, also when its
+// folder is read-only or full: no temporary file is asked of that folder.
+// A file of the folder's own there still gives the folder's error, and
+// stays as it was. The read-only folder's file comes from the same file
+// system as the folder, so that only the mount tells it apart.
+TEST_F(OwnMountTest, AFileBoundIntoAReadOnlyOrFullFolderIsWrittenInPlace) {
+  struct Case {
+    const char* name;
+    bool readOnly;  // else full
+    bool bound;     // else the folder's own file
+    int err;        // 0: written
+  };
+  const std::vector<Case> cases = {
+      {"read-only folder, file bound in", true, true, 0},
+      {"full folder, file bound in", false, true, 0},
+      {"read-only folder, its own file", true, false, EROFS},
+      {"full folder, its own file", false, false, ENOSPC},
+  };
+  const std::string previous = "Kiss Anna\r\n\r\nV 1 2 3 4 clRed 3\r\n";
+  const std::string next = previous + "K 10 20 30 clBlue 2\r\n";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::mkdir("outside", 0755), 0);
+    ASSERT_EQ(::mkdir("start", 0755), 0);
+    WriteBytes("outside/state.txt", previous);
+    WriteBytes("start/utolso_allapot.txt", c.bound ? "under the mount" : previous);
+    const std::string why = RunWithOwnMounts([this, &c, &previous, &next] {
+      if (c.readOnly) {
+        if (::mount("start", "start", nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, "start", nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) != 0) {
+          SkipInChild(std::string("no read-only bind mount: ") + std::strerror(errno));
+        }
+      } else {
+        if (::mount("skicco-test", "start", "tmpfs", 0, "size=64k") != 0) {
+          SkipInChild(std::string("no tmpfs can be mounted: ") + std::strerror(errno));
+        }
+        WriteBytes("start/utolso_allapot.txt", c.bound ? "under the mount" : previous);
+        FillUp("start/filler");
+      }
+      if (c.bound && ::mount("outside/state.txt", "start/utolso_allapot.txt", nullptr, MS_BIND,
+                             nullptr) != 0) {
+        SkipInChild(std::string("no file can be bound over another: ") + std::strerror(errno));
+      }
+      const std::set<std::string> entries = FolderEntries(Path("start"));
+
+      if (c.err == 0) {
+        WriteTextFile("start/utolso_allapot.txt", next);
+      } else {
+        ExpectWriteError("start/utolso_allapot.txt", next, IOCodeFromErrno(c.err),
+                         IOErrorTextFromErrno(c.err));
+      }
+
+      EXPECT_TRUE(Holds("start/utolso_allapot.txt", c.err == 0 ? next : previous));
+      EXPECT_TRUE(Holds("outside/state.txt", c.bound ? next : previous));
+      EXPECT_EQ(FolderEntries(Path("start")), entries);
+      EXPECT_EQ(FolderEntries(Path("outside")), std::set<std::string>{"state.txt"});
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    ASSERT_EQ(::unlink("outside/state.txt"), 0);
+    ASSERT_EQ(::rmdir("outside"), 0);
+    ASSERT_EQ(::unlink("start/utolso_allapot.txt"), 0);
+    ASSERT_EQ(::rmdir("start"), 0);
+  }
+}
+
+// Runs a program with its output thrown away; true when it ended with 0.
+bool RunQuietly(std::vector<std::string> argv) {
+  std::vector<char*> args;
+  for (std::string& arg : argv) args.push_back(arg.data());
+  args.push_back(nullptr);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    const int null = ::open("/dev/null", O_RDWR);
+    if (null < 0 || ::dup2(null, 0) < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) {
+      ::_exit(126);
+    }
+    ::execv(args[0], args.data());
+    ::_exit(127);
+  }
+  if (child < 0) return false;
+  int status = 0;
+  if (::waitpid(child, &status, 0) != child) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Where a program lies among the folders that system tools are installed
+// to, or "" when it is not installed.
+std::string ProgramPath(const std::string& name) {
+  for (const char* dir : {"/usr/sbin", "/sbin", "/usr/bin", "/bin"}) {
+    const std::string path = std::string(dir) + "/" + name;
+    if (::access(path.c_str(), X_OK) == 0) return path;
+  }
+  return "";
+}
+
+// Makes an image file of the given size and a file system on it with the
+// given mkfs program and options. In the child of RunWithOwnMounts.
+void MakeImage(const std::string& image, off_t mebibytes, const std::string& mkfs,
+               const std::vector<std::string>& options) {
+  const std::string program = ProgramPath(mkfs);
+  if (program.empty()) SkipInChild(mkfs + " is not installed (scripts/setup.sh installs it)");
+  const int fd = ::open(image.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  ASSERT_GE(fd, 0) << std::strerror(errno);
+  ASSERT_EQ(::ftruncate(fd, mebibytes << 20), 0) << std::strerror(errno);
+  ::close(fd);
+  std::vector<std::string> argv = {program};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.push_back(image);
+  ASSERT_TRUE(RunQuietly(argv)) << mkfs << " failed";
+}
+
+// Mounts the file system of an image on dir through a loop device that
+// lets go of the image once nothing uses it (autoclear): the device goes
+// with the mount, which goes with the child of RunWithOwnMounts however it
+// ends. Skips the test where there are no loop devices or the kernel lacks
+// the file system.
+void MountImage(const std::string& image, const std::string& dir, const char* type) {
+  const int control = ::open("/dev/loop-control", O_RDWR | O_CLOEXEC);
+  if (control < 0) SkipInChild(std::string("no loop devices: ") + std::strerror(errno));
+  const int backing = ::open(image.c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(backing, 0) << std::strerror(errno);
+  for (int attempt = 0; attempt < 20; ++attempt) {
+    const int number = ::ioctl(control, LOOP_CTL_GET_FREE);
+    if (number < 0) SkipInChild(std::string("no free loop device: ") + std::strerror(errno));
+    const std::string device = "/dev/loop" + std::to_string(number);
+    const int loop = ::open(device.c_str(), O_RDWR | O_CLOEXEC);
+    if (loop < 0) SkipInChild(device + " cannot be opened: " + std::strerror(errno));
+    loop_config config {};
+    config.fd = static_cast<std::uint32_t>(backing);
+    config.info.lo_flags = LO_FLAGS_AUTOCLEAR;
+    if (::ioctl(loop, LOOP_CONFIGURE, &config) != 0) {
+      const int err = errno;
+      ::close(loop);
+      if (err == EBUSY) continue;  // taken by another process meanwhile
+      ::close(backing);
+      ::close(control);
+      SkipInChild(device + " cannot be set up: " + std::strerror(err));
+    }
+    const int mounted = ::mount(device.c_str(), dir.c_str(), type, 0, nullptr);
+    const int err = errno;
+    ::close(loop);  // the mount holds the device now; without one it goes
+    ::close(backing);
+    ::close(control);
+    if (mounted != 0) {
+      SkipInChild(std::string("no ") + type + " can be mounted: " + std::strerror(err));
+    }
+    return;
+  }
+  ::close(backing);
+  ::close(control);
+  SkipInChild("every free loop device was taken by others meanwhile");
+}
+
+// A drawing file of the given number of circles.
+std::string Circles(int count, const char* color) {
+  std::string text = "Kiss Anna\r\nanna@example.hu\r\n1999/06/01\r\nFo utca 1\r\n1111\r\n\r\n";
+  for (int i = 0; i < count; ++i) {
+    text += "K " + std::to_string(100 + i % 500) + " " + std::to_string(100 + i / 500) +
+            " 30 " + color + " 3\r\n";
+  }
+  return text;
+}
+
+// A drawing with a second name, on a nearly full disk, saved over with a
+// bigger picture or one of exactly its size: "Disk full", and both names
+// show the old drawing byte for byte, on a file system that cannot reserve
+// room (ext2), on one that needs new room even to overwrite (btrfs), and on
+// one that overwrites in place (tmpfs, where the check is on the safe
+// side). With the room made, the same save goes through.
+TEST_F(OwnMountTest, ANearlyFullDiskLeavesAFileRewrittenInPlaceUnchanged) {
+  struct Case {
+    const char* name;
+    const char* type;
+    std::string mkfs;  // "": no image (tmpfs)
+    std::vector<std::string> mkfsOptions;
+    off_t mebibytes;
+    int circles;
+    bool sameLength;  // else twice as many circles
+    off_t leftKiB;    // room left after filling the disk
+  };
+  const std::vector<Case> cases = {
+      {"ext2, no reservation, 1 KiB blocks", "ext2", "mkfs.ext2", {"-q", "-F", "-b", "1024"}, 4,
+       300, false, 0},
+      {"ext2, no reservation, 4 KiB blocks", "ext2", "mkfs.ext2", {"-q", "-F", "-b", "4096"}, 4,
+       300, false, 0},
+      {"btrfs, copy on write", "btrfs", "mkfs.btrfs", {"-q", "-f"}, 128, 20000, true, 192},
+      {"btrfs, less room left", "btrfs", "mkfs.btrfs", {"-q", "-f"}, 128, 20000, true, 64},
+      {"tmpfs, the same length", "tmpfs", "", {}, 0, 300, true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_EQ(::mkdir("disk", 0755), 0);
+    const std::string why = RunWithOwnMounts([this, &c] {
+      if (c.mkfs.empty()) {
+        if (::mount("skicco-test", "disk", c.type, 0, "size=256k") != 0) {
+          SkipInChild(std::string("no tmpfs can be mounted: ") + std::strerror(errno));
+        }
+      } else {
+        MakeImage("disk.img", c.mebibytes, c.mkfs, c.mkfsOptions);
+        if (::testing::Test::HasFatalFailure()) return;
+        MountImage("disk.img", "disk", c.type);
+        if (::testing::Test::HasFatalFailure()) return;
+      }
+      const std::string previous = Circles(c.circles, "clRed");
+      const std::string next =
+          c.sameLength ? Circles(c.circles, "clLme") : Circles(2 * c.circles, "clRed");
+      ASSERT_EQ(next.size() == previous.size(), c.sameLength);
+      WriteBytes("disk/rajz.txt", previous);
+      ASSERT_EQ(::link("disk/rajz.txt", "disk/masolat.txt"), 0);
+      ::sync();
+      FillUp("disk/filler");
+      if (c.leftKiB > 0) {
+        struct stat filler {};
+        ASSERT_EQ(::stat("disk/filler", &filler), 0);
+        ASSERT_EQ(::truncate("disk/filler", filler.st_size - c.leftKiB * 1024), 0);
+      }
+      ::sync();  // what was freed counts as free
+
+      ExpectWriteError("disk/rajz.txt", next, kIoDiskFull, "Disk full");
+
+      for (const char* name : {"disk/rajz.txt", "disk/masolat.txt"}) {
+        SCOPED_TRACE(name);
+        EXPECT_TRUE(Holds(name, previous));
+      }
+      std::set<std::string> entries = FolderEntries(Path("disk"));
+      entries.erase("lost+found");
+      EXPECT_EQ(entries, (std::set<std::string>{"filler", "masolat.txt", "rajz.txt"}));
+
+      ASSERT_EQ(::unlink("disk/filler"), 0);
+      ::sync();
+      WriteTextFile("disk/rajz.txt", next);
+      EXPECT_TRUE(Holds("disk/masolat.txt", next));
+      ASSERT_EQ(::umount("disk"), 0) << std::strerror(errno);
+    });
+    if (!why.empty()) GTEST_SKIP() << why;
+    ::unlink("disk.img");
+    ASSERT_EQ(::rmdir("disk"), 0);
+  }
+}
+
+// FAT through FUSE (fusefat) makes, writes and renames files but sets no
+// modes: a new drawing and one saved over are written there all the same.
+TEST_F(OwnMountTest, AFileSystemWithoutModesTakesNewAndReplacedFiles) {
+  ASSERT_EQ(::mkdir("fat", 0755), 0);
+  const std::string why = RunWithOwnMounts([this] {
+    const std::string fusefat = ProgramPath("fusefat");
+    if (fusefat.empty()) SkipInChild("fusefat is not installed (scripts/setup.sh installs it)");
+    if (::access("/dev/fuse", R_OK | W_OK) != 0) {
+      SkipInChild(std::string("no /dev/fuse: ") + std::strerror(errno));
+    }
+    MakeImage("fat.img", 8, "mkfs.vfat", {});
+    if (::testing::Test::HasFatalFailure()) return;
+    struct stat folder {};
+    ASSERT_EQ(::stat("fat", &folder), 0);
+    // The file system runs in the foreground as a child that dies with this
+    // process, so that its mount cannot outlive the test.
+    const pid_t daemon = ::fork();
+    if (daemon == 0) {
+      ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+      const int null = ::open("/dev/null", O_RDWR);
+      if (null < 0 || ::dup2(null, 1) < 0 || ::dup2(null, 2) < 0) ::_exit(126);
+      ::execl(fusefat.c_str(), fusefat.c_str(), "-f", "-o", "rw+", "fat.img", "fat",
+              static_cast<char*>(nullptr));
+      ::_exit(127);
+    }
+    ASSERT_GT(daemon, 0);
+    bool up = false;
+    for (int i = 0; i < 500 && !up; ++i) {
+      struct stat now {};
+      up = ::stat("fat", &now) == 0 && now.st_dev != folder.st_dev;
+      if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    if (!up) {
+      ::kill(daemon, SIGKILL);
+      ::waitpid(daemon, nullptr, 0);
+      SkipInChild("fusefat did not mount the image");
+    }
+
+    const std::string previous = Circles(30, "clRed");
+    const std::string next = Circles(40, "clBlue");
+    WriteBytes("fat/rajz.txt", previous);
+    WriteTextFile("fat/uj.txt", next);
+    WriteTextFile("fat/rajz.txt", next);
+
+    EXPECT_TRUE(Holds("fat/uj.txt", next));
+    EXPECT_TRUE(Holds("fat/rajz.txt", next));
+    EXPECT_EQ(FolderEntries(Path("fat")), (std::set<std::string>{"rajz.txt", "uj.txt"}));
+    EXPECT_EQ(::umount("fat"), 0) << std::strerror(errno);
+    int status = 0;
+    EXPECT_EQ(::waitpid(daemon, &status, 0), daemon);
+  });
+  if (!why.empty()) GTEST_SKIP() << why;
+  ::unlink("fat.img");
 }
 
 // ---------------------------------------------------------------------------
