@@ -10,13 +10,12 @@
 // or new file, safely: a temporary file in the same folder, flushed, renamed
 // over the target, so a failed write leaves the previous content intact; the
 // first save into a folder removes its stale leftovers first (see
-// RemoveStaleTempFilesOnce). An existing
-// file without any write bit raises EInOutError(5) and stays untouched,
-// whoever runs the program; a symbolic link keeps pointing at its file; the
-// file keeps its owner, group, permissions and every extended attribute (its
-// ACL included), and a new file gets the permissions the process's umask
-// leaves of 0666 (or, where the file system refuses modes, the one it
-// gives). A file with more than one hard link, one whose owner, group, mode
+// RemoveStaleTempFilesOnce). An existing file without any write bit raises
+// EInOutError(5) and stays untouched, whoever runs the program; a symbolic
+// link keeps pointing at its file; the file keeps its owner, group,
+// permissions and every extended attribute (its ACL included), and a new
+// file gets the permissions the process's umask leaves of 0666 (or, where
+// the file system refuses modes, the one it gives). A file with more than one hard link, one whose owner, group, mode
 // or extended attributes this process cannot give the new file, one in a
 // folder that admits no new file, one that is a mount point of its own (a
 // file bind-mounted there, told by its mount id) and one that cannot be
