@@ -31,6 +31,23 @@ class FileDialogTest : public WindowTest {
     return texts;
   }
 
+  // The height of each of a list's rows as it lays them out, and the step
+  // from each row's top to the next one's.
+  struct RowHeights {
+    std::vector<int> heights, steps;
+  };
+  static RowHeights RowsOf(const QListWidget& list) {
+    RowHeights rows;
+    for (int row = 0; row < list.count(); ++row) {
+      const QRect rect = list.visualItemRect(list.item(row));
+      rows.heights.push_back(rect.height());
+      if (row > 0) {
+        rows.steps.push_back(rect.top() - list.visualItemRect(list.item(row - 1)).top());
+      }
+    }
+    return rows;
+  }
+
   // The window point at the middle of the last item with the given text.
   static QPoint ItemPoint(QListWidget& list, const std::string& text) {
     const QList<QListWidgetItem*> found =
