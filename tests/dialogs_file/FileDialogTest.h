@@ -18,21 +18,18 @@
 
 class FileDialogTest : public WindowTest {
  protected:
-  // The height of each of a list's rows as it lays them out, and the step
-  // from each row's top to the next one's.
-  struct RowHeights {
-    std::vector<int> heights, steps;
-  };
-  static RowHeights RowsOf(const QListWidget& list) {
-    RowHeights rows;
+  // Expects every row of a list, and the step from each row's top to the
+  // next one's, to be `height` pixels high; the list must show a few rows.
+  static void ExpectRowHeight(const QListWidget& list, int height) {
+    ASSERT_GE(list.count(), 3);
     for (int row = 0; row < list.count(); ++row) {
       const QRect rect = list.visualItemRect(list.item(row));
-      rows.heights.push_back(rect.height());
-      if (row > 0) {
-        rows.steps.push_back(rect.top() - list.visualItemRect(list.item(row - 1)).top());
+      EXPECT_EQ(rect.height(), height) << "row " << row;
+      if (row + 1 < list.count()) {
+        EXPECT_EQ(list.visualItemRect(list.item(row + 1)).top() - rect.top(), height)
+            << "from row " << row;
       }
     }
-    return rows;
   }
 
   // The given controls in the order their window's focus chain runs through

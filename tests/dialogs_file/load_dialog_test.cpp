@@ -97,11 +97,7 @@ TEST_F(LoadDialogTest, LayoutFollowsTheOuterSize) {
 TEST_F(LoadDialogTest, FileListRowsAreFifteenPixelsHigh) {
   for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(name, "x");
   Form4->Show();
-  // The three files and the two state files.
-  ASSERT_EQ(Form4->FileListBox1->count(), 5);
-  const RowHeights rows = RowsOf(*Form4->FileListBox1);
-  EXPECT_EQ(rows.heights, std::vector<int>(5, 15));
-  EXPECT_EQ(rows.steps, std::vector<int>(4, 15));
+  ExpectRowHeight(*Form4->FileListBox1, 15);
 }
 
 TEST_F(LoadDialogTest, OnlyTheTxtFilesAreListedAndNoneIsSelected) {

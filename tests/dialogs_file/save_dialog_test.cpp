@@ -117,11 +117,7 @@ TEST_F(SaveDialogTest, LayoutFollowsTheOuterSize) {
 TEST_F(SaveDialogTest, FileListRowsAreFifteenPixelsHigh) {
   for (const char* name : {"a.txt", "b.doc", "c"}) WriteFile(name, "x");
   Form3->Show();
-  // The three files and the two state files.
-  ASSERT_EQ(Form3->FileListBox1->count(), 5);
-  const RowHeights rows = RowsOf(*Form3->FileListBox1);
-  EXPECT_EQ(rows.heights, std::vector<int>(5, 15));
-  EXPECT_EQ(rows.steps, std::vector<int>(4, 15));
+  ExpectRowHeight(*Form3->FileListBox1, 15);
 }
 
 TEST_F(SaveDialogTest, TxtIsAddedUnlessTheLastDotPieceIsTxt) {
