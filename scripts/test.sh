@@ -135,10 +135,11 @@ ctest --output-on-failure -j "$jobs" --timeout "$limit" || failed=1
 
 # The permission checks again as an ordinary user. Root may read and write
 # what the mode bits forbid, so run as root (as CI does) these tests skip
-# their refusals; here the file tests, and the hostile tests on unreadable
-# files, run once more as nobody (with "users" as a second group, so that a
-# file of another group of the same user is tried too), in a folder of their
-# own: the binaries and the leak suppressions are copied there, and the runs
+# their refusals; here the file tests (the runtime's tests but its pure
+# number, colour and string ones, the application texts' and the test
+# entry's temporary folders'), and the hostile tests on unreadable files, run
+# once more as nobody (with "users" as a second group, so that a file of
+# another group of the same user is tried too), in a folder of their own: the binaries and the leak suppressions are copied there, and the runs
 # start there, because a test goes back to the folder it started in, and
 # nobody cannot enter a checkout that lies in a private folder (root's home).
 # Their temporary files go to a folder there that must be empty afterwards,
@@ -148,10 +149,19 @@ if [ "$(id -u)" = 0 ]; then
   unprivileged_tmp=$(mktemp -d)
   mkdir -m 700 "$unprivileged_tmp/runtime" "$unprivileged_tmp/tmp"
   mkdir "$unprivileged_tmp/bin"
-  cp "$build/tests/skicco_files_tests" "$build/tests/skicco_hostile_tests" \
+  cp "$build/tests/skicco_platform_core_tests" "$build/tests/skicco_platform_qt_tests" \
+     "$build/tests/skicco_support_tests" "$build/tests/skicco_hostile_tests" \
      "$root/tests/lsan.supp" "$unprivileged_tmp/bin/"
   chown -R nobody:nogroup "$unprivileged_tmp"
-  for run in "skicco_files_tests:*" "skicco_hostile_tests:UnreadableSource*"; do
+  pure_runtime_suites="AnsiContainsStr.*:CheckedArithmetic.*:ColorTable.*:ColorToRGB.*"
+  pure_runtime_suites+=":ColorToString.*:ErrorTexts.*:ExtractStrings.*:IOCodeFromErrno.*"
+  pure_runtime_suites+=":IOErrorText.*:NameSplitRule.*:RoundToInt32.*:StringCutter.*"
+  pure_runtime_suites+=":StringReplace.*:StringToColor.*:WholeNumber.*:*/WholeNumberAccepted.*"
+  pure_runtime_suites+=":*/WholeNumberRejected.*"
+  for run in "skicco_platform_core_tests:-$pure_runtime_suites" \
+             "skicco_platform_qt_tests:ApplicationTitle.*:ErrorBoxText.*" \
+             "skicco_support_tests:TemporaryFolders*" \
+             "skicco_hostile_tests:UnreadableSource*"; do
     binary=${run%%:*}
     filter=${run#*:}
     log="$build/unprivileged-$binary.log"

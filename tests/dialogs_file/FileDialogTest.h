@@ -1,6 +1,7 @@
 // Shared by the file dialog tests: the program's windows over a fresh start
-// directory, and the user's ways of browsing: clicks and double clicks on the
-// items of the folder and file lists.
+// directory, the user's ways of browsing the folder and file lists (clicks
+// and double clicks on their items), the rows of a list, the focus order, and
+// the main window's first steps.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,51 +9,27 @@
 #include <QListWidget>
 #include <algorithm>
 #include <string>
-#include <sys/stat.h>
 #include <vector>
 
 #include "editor/Skicco.h"
+#include "support/ListClicks.h"
 #include "support/MouseDriver.h"
 #include "support/WindowFixture.h"
 
 class FileDialogTest : public WindowTest {
  protected:
-  // A folder below the start directory.
-  void MakeDir(const std::string& name) const {
-    ASSERT_EQ(::mkdir(PathOf(name).c_str(), 0755), 0) << name;
-  }
-
-  // The texts of a list's items, in order.
-  static std::vector<std::string> Texts(const QListWidget& list) {
-    std::vector<std::string> texts;
+  // Expects every row of a list, and the step from each row's top to the
+  // next one's, to be `height` pixels high; the list must show a few rows.
+  static void ExpectRowHeight(const QListWidget& list, int height) {
+    ASSERT_GE(list.count(), 3);
     for (int row = 0; row < list.count(); ++row) {
-      texts.push_back(list.item(row)->text().toStdString());
+      const QRect rect = list.visualItemRect(list.item(row));
+      EXPECT_EQ(rect.height(), height) << "row " << row;
+      if (row + 1 < list.count()) {
+        EXPECT_EQ(list.visualItemRect(list.item(row + 1)).top() - rect.top(), height)
+            << "from row " << row;
+      }
     }
-    return texts;
-  }
-
-  // The window point at the middle of the last item with the given text.
-  static QPoint ItemPoint(QListWidget& list, const std::string& text) {
-    const QList<QListWidgetItem*> found =
-        list.findItems(QString::fromStdString(text), Qt::MatchExactly);
-    EXPECT_FALSE(found.isEmpty()) << "no item " << text;
-    if (found.isEmpty()) return {};
-    list.scrollToItem(found.back());
-    const QRect rect = list.visualItemRect(found.back());
-    return list.viewport()->mapTo(list.window(), rect.center());
-  }
-
-  static void Click(QListWidget& list, const std::string& text) {
-    const QPoint at = ItemPoint(list, text);
-    MouseDriver mouse(list.window());
-    mouse.Press(Qt::LeftButton, at);
-    mouse.Release(Qt::LeftButton, at);
-  }
-
-  static void DoubleClick(QListWidget& list, const std::string& text) {
-    const QPoint at = ItemPoint(list, text);
-    MouseDriver mouse(list.window());
-    mouse.DoubleClick(Qt::LeftButton, at);
   }
 
   // The given controls in the order their window's focus chain runs through

@@ -94,6 +94,12 @@ TEST_F(LoadDialogTest, LayoutFollowsTheOuterSize) {
   }
 }
 
+TEST_F(LoadDialogTest, FileListRowsAreFifteenPixelsHigh) {
+  for (const char* name : {"a.txt", "b.txt", "c.txt"}) WriteFile(name, "x");
+  Form4->Show();
+  ExpectRowHeight(*Form4->FileListBox1, 15);
+}
+
 TEST_F(LoadDialogTest, OnlyTheTxtFilesAreListedAndNoneIsSelected) {
   MakeDir("sub");
   for (const char* name : {"rajz.txt", "B.TXT", "kep.doc", "rajz.txt.bak", ".rejtett.txt"}) {

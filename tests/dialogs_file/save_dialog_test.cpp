@@ -114,6 +114,12 @@ TEST_F(SaveDialogTest, LayoutFollowsTheOuterSize) {
   }
 }
 
+TEST_F(SaveDialogTest, FileListRowsAreFifteenPixelsHigh) {
+  for (const char* name : {"a.txt", "b.doc", "c"}) WriteFile(name, "x");
+  Form3->Show();
+  ExpectRowHeight(*Form3->FileListBox1, 15);
+}
+
 TEST_F(SaveDialogTest, TxtIsAddedUnlessTheLastDotPieceIsTxt) {
   MakeDir("mappa.x");
   struct Row {

@@ -19,7 +19,7 @@ namespace {
 using Kind = ScriptedDialogs::Kind;
 
 // The test program's file name gives the application title.
-const std::string kTitle = "skicco_platform_tests";
+const std::string kTitle = "skicco_platform_qt_tests";
 
 struct GuardCase {
   const char* name;

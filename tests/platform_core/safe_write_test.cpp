@@ -35,7 +35,7 @@
 #include <thread>
 #include <vector>
 
-#include "file_test_support.h"
+#include "support/TempDirFixture.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 #include "platform/core/SafeWrite.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "file_test_support.h"
+#include "support/TempDirFixture.h"
 
 extern char** environ;
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "file_test_support.h"
+#include "support/TempDirFixture.h"
 #include "platform/core/Errors.h"
 #include "platform/core/FileSystem.h"
 

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "file_test_support.h"
+#include "support/TempDirFixture.h"
 #include "platform/core/Errors.h"
 #include "platform/core/TextReader.h"
 

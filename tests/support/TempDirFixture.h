@@ -7,7 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QTemporaryDir>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -18,9 +19,9 @@
 class TempDirTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir_.isValid());
+    ASSERT_FALSE(dir_.path.empty()) << "no temporary folder could be made";
     savedCwd_ = GetCurrentDir();
-    ASSERT_EQ(::chdir(dir_.path().toStdString().c_str()), 0);
+    ASSERT_EQ(::chdir(dir_.path.c_str()), 0);
     // The folder as the system names it (without links in its path).
     root_ = GetCurrentDir();
   }
@@ -66,6 +67,26 @@ class TempDirTest : public ::testing::Test {
   std::string root_;
 
  private:
-  QTemporaryDir dir_;
+  // A folder made under TMPDIR (or the system's temporary folder), removed
+  // with everything in it when the test ends.
+  struct ScratchDir {
+    ScratchDir() {
+      std::error_code error;
+      std::filesystem::path base = std::filesystem::temp_directory_path(error);
+      if (error) base = "/tmp";
+      std::string pattern = (base / "skicco-test-XXXXXX").string();
+      if (::mkdtemp(pattern.data()) != nullptr) path = pattern;
+    }
+    ~ScratchDir() {
+      std::error_code ignored;
+      if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    std::string path;
+  };
+
+  ScratchDir dir_;
   std::string savedCwd_;
 };

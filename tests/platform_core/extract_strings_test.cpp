@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/SysUtils.h"
-#include "tests/support/Timing.h"
+#include "support/Timing.h"
 
 namespace {
 

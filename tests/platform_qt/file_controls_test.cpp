@@ -10,27 +10,28 @@
 #include <unistd.h>
 #include <vector>
 
-#include "FileDialogTest.h"
 #include "platform/core/Errors.h"
 #include "platform/qt/FileCtrl.h"
 #include "platform/core/FileSystem.h"
 #include "platform/qt/Forms.h"
+#include "support/ListClicks.h"
+#include "support/StartDirFixture.h"
 
 namespace {
 
 using Kind = ScriptedDialogs::Kind;
 using Names = std::vector<std::string>;
 
-class FileControlsTest : public FileDialogTest {
+class FileControlsTest : public StartDirTest {
  protected:
   void SetUp() override {
-    FileDialogTest::SetUp();
+    StartDirTest::SetUp();
     form = std::make_unique<TForm>();
     form->SetClientSize(600, 400);
   }
   void TearDown() override {
     form.reset();
-    FileDialogTest::TearDown();
+    StartDirTest::TearDown();
   }
 
   // A file list over the start directory that counts its change events.

@@ -7,7 +7,7 @@
 #include <set>
 #include <utility>
 
-#include "file_test_support.h"
+#include "support/TempDirFixture.h"
 #include "platform/core/UniqueFd.h"
 
 namespace {
