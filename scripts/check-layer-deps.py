@@ -230,7 +230,7 @@ def main():
                            f"lies {where}; give the target a layer in CMakeLists.txt")
             continue
         if kind != "layer" or source_layer != layer:
-            where = f"a file of {source_layer}" if kind == "layer" else "in no layer"
+            where = f"of {source_layer}" if kind == "layer" else "in no layer"
             refused.append(f"{shown}: object {obj} of {target} ({layer}) is built from a "
                            f"file {where}")
             continue
