@@ -197,6 +197,9 @@ for c in "${cases[@]}"; do
       [ -n "$object" ] || { echo "the build has no object of $source" >"$scratch/out"; break; }
       objects+=("$object")
     done
+    # Built afresh: an object left from an earlier case may look up to date
+    # (a symbolic link has the time of the file it names).
+    (cd "$build" && rm -f "${objects[@]}")
     if [ ${#objects[@]} -ne ${#sources[@]} ]; then
       got="not built"
     elif [ ${#objects[@]} -gt 0 ] && ! ninja -C "$build" "${objects[@]}" >"$scratch/out" 2>&1; then
