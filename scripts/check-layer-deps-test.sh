@@ -148,6 +148,12 @@ cases=(
   # into the layer's library.
   'refused|model/io/Extra.cpp: opened dialogs/WidthField.h|model/io/Extra.cpp|=model/io/Extra.cpp|#include "dialogs/WidthField.h"'
   'does not compile|app/Extra.cpp:1:2: error: #error|app/Extra.cpp|=app/Extra.cpp|#error planted'
+  # A file of a layer's folder that the build leaves out after all, or whose
+  # header is not compiled on its own; a source file the build would not
+  # compile (refused when configuring).
+  'refused|model/Shapes.cpp: no object of skicco_model is built from it||+CMakeLists.txt|set_source_files_properties(model/Shapes.cpp PROPERTIES HEADER_FILE_ONLY ON)'
+  'refused|model/Shapes.h: no object of skicco_model compiles it on its own||+CMakeLists.txt|set_source_files_properties(${CMAKE_BINARY_DIR}/layer-headers/model/Shapes.h.cpp PROPERTIES HEADER_FILE_ONLY ON)'
+  'does not configure|model/Planted.cc (only .cpp and .h files are built)||=model/Planted.cc|int planted();'
   # Files no layer holds: a new folder of the tree, one beside the platform
   # libraries' folders (both refused when configuring), and the folders of
   # the tests and the fuzz targets, which build against the layers but hold

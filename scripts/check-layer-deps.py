@@ -24,6 +24,10 @@ Where things belong:
   of that layer. Objects of other targets are not judged when they are built
   from the folders that hold no layer (tests, benchmarks, fuzz targets); any
   other object cannot be placed and fails the check, naming it.
+- Every .cpp of a layer's folder, at any depth, must be the source of an
+  object of its layer, and every .h must be compiled on its own there; a
+  source file elsewhere in the tree, outside the folders that hold no layer
+  (and hidden and build folders), cannot be placed and fails the check.
 - An opened file belongs to the layer of the folder it really lies in
   (symbolic links and ".." resolved), however the include that reached it was
   spelt; a generated file of the build to the layer of the target it was
@@ -106,6 +110,31 @@ class Table:
 
     def outside_folder(self, relative):
         return next((f for f in self.outside if inside(relative, f)), None)
+
+
+SOURCE_LIKE = (".c", ".cc", ".cxx", ".hh", ".hpp", ".hxx", ".inl")
+
+
+def tree_sources(table, build):
+    """Every .cpp, .h or other source-like file of the source tree outside
+    hidden folders, build folders and the folders that hold no layer, as a
+    path relative to the tree (folders behind symbolic links not entered)."""
+    root = table.root
+    for folder, subfolders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        kept = []
+        for sub in subfolders:
+            path = os.path.join(folder, sub)
+            if (sub.startswith(".") or os.path.realpath(path) == build
+                    or table.outside_folder(os.path.normpath(os.path.join(relative, sub)))
+                    or os.path.exists(os.path.join(path, "CMakeCache.txt"))
+                    or os.path.exists(os.path.join(path, "CMakeFiles"))):
+                continue
+            kept.append(sub)
+        subfolders[:] = kept
+        for name in files:
+            if name.endswith((".cpp", ".h") + SOURCE_LIKE):
+                yield os.path.normpath(os.path.join(relative, name))
 
 
 def compile_sources(build):
@@ -253,6 +282,28 @@ def main():
                 continue
             refused.append(f"{shown_obj}: opened {opened} ({reason}; object {obj} of {library})")
 
+    # Every source file of a layer's folder is built into its layer, and
+    # every header also compiled on its own there; anything else in the tree
+    # outside the folders that hold no layer is in no layer.
+    built = {(match.group(1), source) for obj, source in sources.items()
+             if (match := OBJECT_TARGET.search(obj))}
+    for relative in tree_sources(table, build):
+        layer = table.layer_of(relative)
+        if relative.endswith(SOURCE_LIKE):
+            refused.append(f"{relative}: only .cpp and .h files are built")
+            continue
+        if layer is None:
+            refused.append(f"{relative}: it lies in no layer's folder")
+            continue
+        row = table.layers[layer]
+        if relative.endswith(".h"):
+            own = os.path.join(table.own_headers, relative + ".cpp")
+            if (row["library"], own) not in built:
+                refused.append(f"{relative}: no object of {row['library']} compiles it on its own")
+        elif not any((target, os.path.realpath(os.path.join(root, relative))) in built
+                     for target in (row["library"], row["executable"])):
+            refused.append(f"{relative}: no object of {row['library']} is built from it")
+
     # What each layer's library and executable link, against the table.
     for layer, row in table.layers.items():
         libraries = {table.layers[used]["library"] for used in table.allowed[layer] - {layer}}
@@ -269,8 +320,9 @@ def main():
         print(f"layer deps: the build goes against {DIRECTION} or has files no layer holds")
         sys.exit(1)
     print(f"layer deps: the {judged} objects of the layers ({own_headers} of them headers "
-          f"compiled on their own) opened only what {DIRECTION} allows; "
-          f"{not_judged} objects of tests, benchmarks and fuzz targets are not judged")
+          f"compiled on their own) opened only what {DIRECTION} allows, and every source "
+          f"file of the layers' folders is built in its layer; {not_judged} objects of tests, "
+          "benchmarks and fuzz targets are not judged")
 
 
 if __name__ == "__main__":
