@@ -35,10 +35,14 @@ Where things belong:
   elsewhere outside the source tree is a system or third-party one. A file of
   the tree or the build that lies in no layer cannot be placed and fails the
   check when a layer's object opens it.
+- What a layer's library links (from the build) must be what the table gives
+  it: Qt only where the layer sees Qt, our libraries only of the layers it
+  may use.
 
 Usage: check-layer-deps.py BUILD_FOLDER (a Ninja build of this project,
 built). Exit status: 0 every opened file is allowed, 1 some object opened a
-file against the direction or could not be placed, 2 the build cannot be
+file against the direction, something could not be placed or a link is
+against the table, 2 the build cannot be
 judged (not a Ninja build, no layer table, an object of a layer not built).
 """
 
