@@ -3,6 +3,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QStringList>
 
 // "Segoe UI", 12 pixels high. Where it is not installed, Carlito at 13 pixels
 // stands in: its letters come out about as wide as Segoe UI's at 12, so the
