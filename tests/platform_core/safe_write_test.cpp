@@ -81,19 +81,23 @@ mode_t CurrentUmask() {
   return mask;
 }
 
-// The failure a test injects: the step, the errno, and for writes the number
-// of bytes after which the write fails.
+// A failure a test injects: the step, the errno, and for writes the number
+// of bytes after which the write fails. One write may meet several, each at
+// its own step.
 struct Injection {
   WriteStep step = WriteStep::Write;
   int err = 0;
   std::size_t afterBytes = 0;
 };
-Injection g_injection;
+std::vector<Injection> g_injections;
 
-int InjectFailure(WriteStep step, std::size_t written) {
-  if (step != g_injection.step) return 0;
-  if (step == WriteStep::Write && written < g_injection.afterBytes) return 0;
-  return g_injection.err;
+int InjectFailures(WriteStep step, std::size_t written) {
+  for (const Injection& injection : g_injections) {
+    if (step != injection.step) continue;
+    if (step == WriteStep::Write && written < injection.afterBytes) continue;
+    return injection.err;
+  }
+  return 0;
 }
 
 class WriteTextFileTest : public TempDirTest {
@@ -104,8 +108,31 @@ class WriteTextFileTest : public TempDirTest {
   }
 
   void Inject(WriteStep step, int err, std::size_t afterBytes = 0) {
-    g_injection = {step, err, afterBytes};
-    safe_write_testing::SetWriteFailHook(&InjectFailure);
+    Inject({{step, err, afterBytes}});
+  }
+  void Inject(std::vector<Injection> injections) {
+    g_injections = std::move(injections);
+    safe_write_testing::SetWriteFailHook(&InjectFailures);
+  }
+
+  // A file with a second name, "copy.txt", so that a write rewrites it in
+  // place; its inode.
+  static ino_t LinkedFile(const std::string& content) {
+    WriteBytes("pic.txt", content);
+    EXPECT_EQ(::link("pic.txt", "copy.txt"), 0);
+    return InodeOf("pic.txt");
+  }
+  // Expects both names to show content as the same file, with nothing else
+  // left in the folder, then removes them.
+  void ExpectLinkedFileHolds(const std::string& content, ino_t inode) {
+    for (const char* name : {"pic.txt", "copy.txt"}) {
+      SCOPED_TRACE(name);
+      EXPECT_TRUE(Holds(name, content));
+      EXPECT_EQ(InodeOf(name), inode);
+    }
+    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
+    EXPECT_EQ(::unlink("pic.txt"), 0);
+    EXPECT_EQ(::unlink("copy.txt"), 0);
   }
 
   // Expects the write to fail with the given code and text.
@@ -358,9 +385,7 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
   const std::string next(2 * safe_write_testing::kWriteChunkSize + 17, 'n');
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("pic.txt", previous);
-    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
-    const ino_t before = InodeOf("pic.txt");
+    const ino_t before = LinkedFile(previous);
     g_reservation = c.reservation;
     safe_write_testing::SetWriteFailHook(&AnswerTheReservation);
     if (c.written) {
@@ -369,14 +394,7 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteFirstReservesTheRoom) {
       ExpectWriteError("pic.txt", next, kIoDiskFull, "Disk full");
     }
     safe_write_testing::SetWriteFailHook(nullptr);
-    for (const char* name : {"pic.txt", "copy.txt"}) {
-      SCOPED_TRACE(name);
-      EXPECT_TRUE(Holds(name, c.written ? next : previous));
-      EXPECT_EQ(InodeOf(name), before);
-    }
-    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
-    ASSERT_EQ(::unlink("pic.txt"), 0);
-    ASSERT_EQ(::unlink("copy.txt"), 0);
+    ExpectLinkedFileHolds(c.written ? next : previous, before);
   }
 }
 
@@ -395,34 +413,10 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteTakesTextsOfAnyLength) {
   };
   for (const auto& [name, next] : cases) {
     SCOPED_TRACE(name);
-    WriteBytes("pic.txt", previous);
-    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
-    const ino_t before = InodeOf("pic.txt");
-
+    const ino_t before = LinkedFile(previous);
     WriteTextFile("pic.txt", next);
-
-    for (const char* file : {"pic.txt", "copy.txt"}) {
-      SCOPED_TRACE(file);
-      EXPECT_TRUE(Holds(file, next));
-      EXPECT_EQ(InodeOf(file), before);
-    }
-    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
-    ASSERT_EQ(::unlink("pic.txt"), 0);
-    ASSERT_EQ(::unlink("copy.txt"), 0);
+    ExpectLinkedFileHolds(next, before);
   }
-}
-
-// Failures injected at several steps of one write: each step fails with its
-// errno (for writes, once the given number of bytes is written).
-std::vector<Injection> g_injections;
-
-int InjectFailures(WriteStep step, std::size_t written) {
-  for (const Injection& injection : g_injections) {
-    if (step != injection.step) continue;
-    if (step == WriteStep::Write && written < injection.afterBytes) continue;
-    return injection.err;
-  }
-  return 0;
 }
 
 // No old byte of a file rewritten in place is touched before the whole new
@@ -459,25 +453,15 @@ TEST_F(WriteTextFileTest, AnInPlaceRewriteTouchesNoOldByteBeforeTheTextFits) {
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WriteBytes("pic.txt", previous);
-    ASSERT_EQ(::link("pic.txt", "copy.txt"), 0);
-    const ino_t before = InodeOf("pic.txt");
-    g_injections = c.injections;
-    safe_write_testing::SetWriteFailHook(&InjectFailures);
+    const ino_t before = LinkedFile(previous);
+    Inject(c.injections);
     if (c.err == 0) {
       WriteTextFile("pic.txt", next);
     } else {
       ExpectWriteError("pic.txt", next, IOCodeFromErrno(c.err), IOErrorTextFromErrno(c.err));
     }
     safe_write_testing::SetWriteFailHook(nullptr);
-    for (const char* name : {"pic.txt", "copy.txt"}) {
-      SCOPED_TRACE(name);
-      EXPECT_TRUE(Holds(name, c.err == 0 ? next : previous));
-      EXPECT_EQ(InodeOf(name), before);
-    }
-    EXPECT_EQ(FolderEntries(root_), (std::set<std::string>{"copy.txt", "pic.txt"}));
-    ASSERT_EQ(::unlink("pic.txt"), 0);
-    ASSERT_EQ(::unlink("copy.txt"), 0);
+    ExpectLinkedFileHolds(c.err == 0 ? next : previous, before);
   }
 }
 
