@@ -54,7 +54,6 @@ import shlex
 import subprocess
 import sys
 
-DIRECTION = "app -> editor -> dialogs -> {model, platform/qt} -> platform/core"
 OBJECT_TARGET = re.compile(r"(?:^|/)CMakeFiles/([^/]+)\.dir/")
 AUTOGEN = re.compile(r"^([^/]+)_autogen/")
 
@@ -103,6 +102,13 @@ class Table:
                     seen.add(layer)
                     todo.extend(self.layers[layer]["uses"])
             self.allowed[folder] = seen
+
+    def direction(self):
+        """The layers, top first, each with the layers it uses, as the table
+        gives them."""
+        return "; ".join(
+            f"{folder} -> {', '.join(row['uses'])}" if row["uses"] else folder
+            for folder, row in reversed(self.layers.items()))
 
     def layer_of(self, relative):
         """The layer whose folder holds a path of the tree (the deepest one)."""
@@ -321,10 +327,10 @@ def main():
     for line in refused:
         print(f"layer deps: {line}")
     if refused:
-        print(f"layer deps: the build goes against {DIRECTION} or has files no layer holds")
+        print(f"layer deps: the build goes against {table.direction()} or has files no layer holds")
         sys.exit(1)
     print(f"layer deps: the {judged} objects of the layers ({own_headers} of them headers "
-          f"compiled on their own) opened only what {DIRECTION} allows, and every source "
+          f"compiled on their own) opened only what {table.direction()} allows, and every source "
           f"file of the layers' folders is built in its layer; {not_judged} objects of tests, "
           "benchmarks and fuzz targets are not judged")
 
